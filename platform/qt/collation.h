@@ -9,12 +9,12 @@ namespace platform {
 // The one order of names in the program: letters alphabetically, digits as
 // text, letter case only a tie-break with lower case first.
 class NameCollation final {
-public:
+  public:
     NameCollation();
     int Compare(const QString& a, const QString& b) const;
     QCollatorSortKey SortKey(const QString& name) const;
 
-private:
+  private:
     QCollator m_collator;
 };
 
