@@ -27,42 +27,25 @@ struct ShortLine {
             std::memset(m_copy + length, 0, 16);
             bytes = m_copy;
         }
-        const std::uint64_t inLine =
-            length == kMaxLength ? ~std::uint64_t{0} : (std::uint64_t{1} << length) - 1;
-#if defined(__SSE2__)
-        for (std::size_t at = 0; at < length; at += 16) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
-            const __m128i sinceZero = _mm_sub_epi8(v, _mm_set1_epi8('0'));
-            const __m128i digit =
-                _mm_cmpeq_epi8(_mm_min_epu8(sinceZero, _mm_set1_epi8(9)), sinceZero);
-            const __m128i point = _mm_cmpeq_epi8(v, _mm_set1_epi8('.'));
-            const __m128i number =
-                _mm_or_si128(_mm_or_si128(digit, point), _mm_cmpeq_epi8(v, _mm_set1_epi8('-')));
-            const __m128i bracket =
-                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('(')),
-                                          _mm_cmpeq_epi8(v, _mm_set1_epi8(')'))),
-                             _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('[')),
-                                          _mm_cmpeq_epi8(v, _mm_set1_epi8(']'))));
-            numbers |= Bits(number) << at;
-            digits |= Bits(digit) << at;
-            points |= Bits(point) << at;
-            brackets |= Bits(bracket) << at;
-        }
-#else
-        for (std::size_t at = 0; at < length; ++at) {
-            const auto c = static_cast<char>(bytes[at]);
-            const std::uint64_t bit = std::uint64_t{1} << at;
-            if ((c >= '0' && c <= '9') || c == '.' || c == '-') numbers |= bit;
-            if (c >= '0' && c <= '9') digits |= bit;
-            if (c == '.') points |= bit;
-            if (c == '(' || c == ')' || c == '[' || c == ']') brackets |= bit;
-        }
-#endif
-        numbers &= inLine;
-        digits &= inLine;
-        points &= inLine;
-        brackets &= inLine;
+        for (std::size_t at = 0; at < length; at += 16)
+            Classify(at);
+        CutTo(length);
     }
+
+    // The line that starts at `start`, with kReadable bytes readable from it:
+    // its end is found with the masks. ended() tells whether it ends within
+    // kMaxLength bytes; the masks are only complete then.
+    explicit ShortLine(const char* start) : bytes(reinterpret_cast<const unsigned char*>(start)) {
+        std::size_t at = 0;
+        while (breaks == 0 && at < kMaxLength) {
+            Classify(at);
+            at += 16;
+        }
+        length = breaks != 0 ? static_cast<std::size_t>(__builtin_ctzll(breaks)) : kMaxLength;
+        CutTo(length);
+    }
+
+    bool ended() const { return breaks != 0; }
 
     // The bits of the bytes [start, end), end > start.
     static std::uint64_t Span(std::size_t start, std::size_t end) {
@@ -87,19 +70,64 @@ struct ShortLine {
     }
 
     const unsigned char* bytes;
-    std::size_t length;
+    std::size_t length = 0;
     std::uint64_t numbers = 0;  // "0123456789.-"
     std::uint64_t digits = 0;   // "0123456789"
     std::uint64_t points = 0;   // "."
     std::uint64_t brackets = 0; // "()[]"
+    std::uint64_t breaks = 0;   // CR and LF
 
   private:
-    alignas(16) unsigned char m_copy[kReadable];
+    // Sets the bits of the sixteen bytes from `at`.
+    void Classify(std::size_t at) {
+#if defined(__SSE2__)
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+        const __m128i sinceZero = _mm_sub_epi8(v, _mm_set1_epi8('0'));
+        const __m128i digit = _mm_cmpeq_epi8(_mm_min_epu8(sinceZero, _mm_set1_epi8(9)), sinceZero);
+        const __m128i point = _mm_cmpeq_epi8(v, _mm_set1_epi8('.'));
+        const __m128i number =
+            _mm_or_si128(_mm_or_si128(digit, point), _mm_cmpeq_epi8(v, _mm_set1_epi8('-')));
+        const __m128i bracket = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('(')),
+                                                          _mm_cmpeq_epi8(v, _mm_set1_epi8(')'))),
+                                             _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('[')),
+                                                          _mm_cmpeq_epi8(v, _mm_set1_epi8(']'))));
+        const __m128i lineBreak = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')),
+                                               _mm_cmpeq_epi8(v, _mm_set1_epi8('\n')));
+        numbers |= Bits(number) << at;
+        digits |= Bits(digit) << at;
+        points |= Bits(point) << at;
+        brackets |= Bits(bracket) << at;
+        breaks |= Bits(lineBreak) << at;
+#else
+        for (std::size_t i = at; i < at + 16; ++i) {
+            const auto c = static_cast<char>(bytes[i]);
+            const std::uint64_t bit = std::uint64_t{1} << i;
+            if ((c >= '0' && c <= '9') || c == '.' || c == '-') numbers |= bit;
+            if (c >= '0' && c <= '9') digits |= bit;
+            if (c == '.') points |= bit;
+            if (c == '(' || c == ')' || c == '[' || c == ']') brackets |= bit;
+            if (c == '\r' || c == '\n') breaks |= bit;
+        }
+#endif
+    }
+
+    // Drops the bits of the bytes after the line.
+    void CutTo(std::size_t end) {
+        const std::uint64_t inLine =
+            end == kMaxLength ? ~std::uint64_t{0} : (std::uint64_t{1} << end) - 1;
+        numbers &= inLine;
+        digits &= inLine;
+        points &= inLine;
+        brackets &= inLine;
+    }
+
 #if defined(__SSE2__)
     static std::uint64_t Bits(__m128i mask) {
         return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(mask)));
     }
 #endif
+
+    alignas(16) unsigned char m_copy[kReadable];
 };
 
 } // namespace nc
