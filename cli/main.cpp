@@ -1,5 +1,6 @@
 // tornwel-nc: the NC conversions without a window.
 
+#include "batch_outputs.h"
 #include "cli_options.h"
 #include "encoding.h"
 #include "file_batch.h"
@@ -78,28 +79,42 @@ nc::FormQuestion Question(const cli::Options& options, const std::string& file) 
     };
 }
 
+// The file a command writes for `file`: -o, or the default name beside it;
+// "" for split, which writes into a folder.
+std::string OutputOf(const cli::Options& options, const std::string& file) {
+    if (!options.output.empty()) return options.output;
+    const auto besideWithSuffix = [&file](const char* suffix) {
+        return DefaultOutput(file, nc::NameWithSuffix(FileName(file), suffix));
+    };
+    switch (options.command) {
+    case cli::Command::Double:
+        return besideWithSuffix("_2");
+    case cli::Command::Insert:
+        return besideWithSuffix("_S");
+    case cli::Command::Remove:
+        return besideWithSuffix("_N");
+    case cli::Command::Vars:
+        return DefaultOutput(file, nc::VariableListName(FileName(file)));
+    default:
+        return {};
+    }
+}
+
 void RunConversion(const cli::Options& options, const std::string& file) {
     std::unique_ptr<nc::LineConverter> converter;
-    std::string suffix;
     switch (options.command) {
     case cli::Command::Double:
         converter = std::make_unique<nc::AxisDoubling>(options.axis);
-        suffix = "_2";
         break;
     case cli::Command::Insert:
         converter =
             std::make_unique<nc::DecimalInsertion>(options.keepLetters, options.unitDecimals);
-        suffix = "_S";
         break;
     default:
         converter = std::make_unique<nc::DecimalRemoval>(options.keepLetters, options.unitDecimals);
-        suffix = "_N";
         break;
     }
-    const std::string output = options.output.empty()
-                                   ? DefaultOutput(file, nc::NameWithSuffix(FileName(file), suffix))
-                                   : options.output;
-    const cli::OutputTarget target(output);
+    const cli::OutputTarget target(OutputOf(options, file));
     nc::RunLinePass(file, target.path(), *converter, Question(options, file));
     target.Deliver();
 }
@@ -126,9 +141,7 @@ void RunVars(const cli::Options& options, const std::string& file) {
         std::fwrite(text.data(), 1, text.size(), stdout);
         return;
     }
-    const std::string output = options.output.empty()
-                                   ? DefaultOutput(file, nc::VariableListName(FileName(file)))
-                                   : options.output;
+    const std::string output = OutputOf(options, file);
     if (platform::SameFile(file, output)) throw nc::NcError(nc::CannotCreateMessage(output));
     nc::SaveVariableList(list, output);
 }
@@ -168,11 +181,12 @@ int Run(const cli::Options& options) {
     }
     // Files side by side, one per core: a batch of small files, where one
     // file's pass cannot keep the cores busy, is done sooner.
-    const std::size_t failed =
-        cli::RunOnEachFile(options.files, std::thread::hardware_concurrency(), TaskOf(options),
-                           [](const std::string& file, const std::exception& failure) {
-                               cli::WriteError(FailureText(file, failure));
-                           });
+    const std::size_t failed = cli::RunBatch(
+        options.files, [&options](const std::string& file) { return OutputOf(options, file); },
+        std::thread::hardware_concurrency(), TaskOf(options),
+        [](const std::string& file, const std::exception& failure) {
+            cli::WriteError(FailureText(file, failure));
+        });
     return failed == 0 ? EXIT_SUCCESS : kExitFailure;
 }
 

@@ -1,10 +1,11 @@
 #include "address_walk.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace nc {
 
-AddressWalk::AddressWalk(std::string_view keepLetters, bool withPoint, bool comments,
+AddressWalk::AddressWalk(std::string_view keepLetters, bool withPoint, Comments comments,
                          ValueRules rules, int decimals)
     : m_withPoint(withPoint), m_comments(comments), m_rules(rules), m_decimals(decimals) {
     for (char c : std::string_view("0123456789.-"))
@@ -14,10 +15,10 @@ AddressWalk::AddressWalk(std::string_view keepLetters, bool withPoint, bool comm
         m_classes[static_cast<unsigned char>(c)] |= Keep;
     for (char c = 'A'; c <= 'Z'; ++c)
         m_classes[static_cast<unsigned char>(c)] |= Letter;
-    if (!comments) return;
+    m_classes[static_cast<unsigned char>(kCommentOpener)] |= Opener;
+    if (comments != Comments::Carried) return;
     m_classes[')'] |= Closer;
     m_classes[']'] |= Closer;
-    m_classes['('] |= Opener;
     m_classes['['] |= Opener;
 }
 
@@ -33,11 +34,22 @@ void AddressWalk::PutBack(std::string_view bytes) {
     std::memcpy(m_reversed.data() + m_reversed.size() - m_written, bytes.data(), bytes.size());
 }
 
+void AddressWalk::FindLineComments(std::string_view line) {
+    m_lineComments.clear();
+    if (m_comments != Comments::OfLine) return;
+    ForEachComment(line, [this](std::size_t begin, std::size_t end) {
+        m_lineComments.emplace_back(begin, end);
+    });
+    std::reverse(m_lineComments.begin(), m_lineComments.end());
+}
+
 void AddressWalk::Walk(std::string_view line, std::string& out) {
     // Values are rewritten as they are met, right to left, so the first value
     // that cannot be read is the rightmost one. Bytes [copied, size) of the
     // line are already written.
     m_written = 0;
+    FindLineComments(line);
+    auto comment = m_lineComments.cbegin(); // the next one to the left
     std::size_t copied = line.size();
     const auto classOf = [&](std::size_t at) {
         return m_classes[static_cast<unsigned char>(line[at])];
@@ -52,6 +64,12 @@ void AddressWalk::Walk(std::string_view line, std::string& out) {
             if (i == 0) break;
             m_insideComment = false;
             --i;
+            continue;
+        }
+        if (comment != m_lineComments.cend() && comment->second == i) {
+            // Passed as one byte that neither collects nor is a letter.
+            i = comment->first;
+            ++comment;
             continue;
         }
         const std::uint8_t byteClass = classOf(i - 1);
@@ -84,7 +102,11 @@ char* AddressWalk::WalkLongLine(std::string_view line, char* out) const {
     while (i < size) {
         std::uint8_t byteClass = m_classes[bytes[i]];
         if (!(byteClass & Number)) {
-            if (byteClass & (Closer | Opener)) return nullptr;
+            if (byteClass & (Closer | Opener)) {
+                if (m_comments == Comments::Carried) return nullptr;
+                i = CommentEnd(line, i);
+                continue;
+            }
             ++i;
             continue;
         }

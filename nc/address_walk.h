@@ -1,11 +1,14 @@
 #pragma once
 
+#include "line_comments.h"
 #include "short_line.h"
 
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace nc {
 
@@ -13,9 +16,10 @@ namespace nc {
 // characters ("0123456789.-") are collected; a letter of the unchanged set
 // drops them; any other byte ends the collected text, which is rewritten when
 // that byte is an address letter (A-Z), the text is not a lone "-", and it has
-// a point exactly when `withPoint` is true. With comments on, the walk skips
-// text between ")" or "]" and "(" or "[" and carries that state over to the
-// next line.
+// a point exactly when `withPoint` is true. Comments are left alone in one of
+// two ways: those of line_comments.h (each line on its own), or the text
+// between ")" or "]" and "(" or "[" as met from the right, a state that is
+// carried over to the next line.
 class AddressWalk final {
   public:
     using AppendValue = void (*)(std::string& out, std::string_view number, int decimals);
@@ -27,12 +31,14 @@ class AddressWalk final {
         WriteValue fast;
     };
 
-    AddressWalk(std::string_view keepLetters, bool withPoint, bool comments, ValueRules rules,
+    enum class Comments : std::uint8_t { OfLine, Carried };
+
+    AddressWalk(std::string_view keepLetters, bool withPoint, Comments comments, ValueRules rules,
                 int decimals);
     // The walk as described, with the general value rule.
     void Walk(std::string_view line, std::string& out);
-    // The same result from left to right for the common line: no comment
-    // bracket, not inside a comment, every value on the fast path. Writes at
+    // The same result from left to right for the common line: no bracket of
+    // a carried comment, not inside one, every value on the fast path. Writes at
     // `out` (room: WalkRoom) and returns the end, or nullptr, having changed
     // no state, for a line that needs Walk.
     // Bytes of the line's text up to `textEnd` may be read. Runs that the
@@ -47,6 +53,11 @@ class AddressWalk final {
     bool insideComment() const { return m_insideComment; }
     void setInsideComment(bool inside) { m_insideComment = inside; }
     static constexpr std::size_t WalkRoom(std::size_t lineLength) { return 6 * lineLength + 64; }
+    // The brackets a short line must mark for this walk.
+    static constexpr ShortLine::Brackets BracketsOf(Comments comments) {
+        return comments == Comments::Carried ? ShortLine::Brackets::All
+                                             : ShortLine::Brackets::Openers;
+    }
 
   private:
     enum ByteClass : std::uint8_t {
@@ -65,10 +76,12 @@ class AddressWalk final {
     // Writes the new line from its end backwards into m_reversed.
     void PutBack(std::string_view bytes);
     bool Collected(std::string_view collected, bool hasPoint);
+    // Fills m_lineComments with the comments of the line, last one first.
+    void FindLineComments(std::string_view line);
 
     std::array<std::uint8_t, 256> m_classes{};
     bool m_withPoint;
-    bool m_comments;
+    Comments m_comments;
     bool m_insideComment = false;
     ValueRules m_rules;
     int m_decimals;
@@ -76,6 +89,7 @@ class AddressWalk final {
     std::string m_reversed;    // the new line fills it from the end
     std::size_t m_written = 0; // bytes filled at its end
     std::string m_value;       // the new text of one value
+    std::vector<std::pair<std::size_t, std::size_t>> m_lineComments; // [begin, end)
 };
 
 // A maximal run of number characters is exactly the text the walk has
@@ -85,21 +99,25 @@ template <auto WritePlain>
 char* AddressWalk::WalkForward(std::string_view line, const char* textEnd, char* out) const {
     if (m_insideComment) return nullptr;
     if (line.size() <= ShortLine::kMaxLength)
-        return WalkShortLine<WritePlain>(ShortLine(line, textEnd, m_comments), out);
+        return WalkShortLine<WritePlain>(ShortLine(line, textEnd, BracketsOf(m_comments)), out);
     return WalkLongLine(line, out);
 }
 
 // The runs of a short line from its bit masks.
 template <auto WritePlain>
 char* AddressWalk::WalkShortLine(const ShortLine& line, char* out) const {
-    if (m_comments && line.brackets != 0) return nullptr;
-    std::uint64_t starts = line.numbers & ~(line.numbers << 1) & ~std::uint64_t{1};
+    std::uint64_t numbers = line.numbers;
+    if (line.brackets != 0) {
+        if (m_comments == Comments::Carried) return nullptr;
+        numbers &= ~line.CommentBytes();
+    }
+    std::uint64_t starts = numbers & ~(numbers << 1) & ~std::uint64_t{1};
     std::size_t copied = 0;
     while (starts != 0) {
         const auto start = static_cast<std::size_t>(__builtin_ctzll(starts));
         starts &= starts - 1;
         if ((m_classes[line.bytes[start - 1]] & (Keep | Letter)) != Letter) continue;
-        const std::size_t end = line.RunEnd(start);
+        const std::size_t end = ShortLine::RunEnd(numbers, start);
         if (((line.points & ShortLine::Span(start, end)) != 0) != m_withPoint) continue;
         if (end - start == 1 && line.bytes[start] == '-') continue;
         out = line.CopyTo(out, copied, start);

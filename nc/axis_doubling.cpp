@@ -1,5 +1,6 @@
 #include "line_converters.h"
 
+#include "line_comments.h"
 #include "value_transforms.h"
 
 #include <cstring>
@@ -22,9 +23,9 @@ int DoubledDecimals(std::string_view number) {
     return after == 0 ? 1 : after;
 }
 
-// The value after the first axis letter of a line: the run of number
-// characters is read; the number is the run without its trailing blanks,
-// which stay in the line.
+// The value after the first axis letter of a line outside comments: the run
+// of number characters is read (a comment ends it, being none of them); the
+// number is the run without its trailing blanks, which stay in the line.
 struct AxisValue {
     std::string_view before; // the line up to and including the letter
     std::string_view run;
@@ -33,7 +34,7 @@ struct AxisValue {
 };
 
 std::optional<AxisValue> FindAxisValue(std::string_view line, char axis) {
-    const auto letter = line.find(axis);
+    const auto letter = FindOutsideComments(line, axis);
     if (letter == std::string_view::npos) return std::nullopt;
     const std::size_t start = letter + 1;
     std::size_t end = start;

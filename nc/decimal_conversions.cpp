@@ -15,15 +15,15 @@ void AddressValueConversion::ConvertLine(std::string_view line, std::string& out
 }
 
 DecimalInsertion::DecimalInsertion(std::string_view keepLetters, int decimals)
-    : AddressValueConversion(AddressWalk(keepLetters, false, false,
+    : AddressValueConversion(AddressWalk(keepLetters, false, AddressWalk::Comments::OfLine,
                                          {&AppendInsertedGeneral, &WriteInsertedFast}, decimals)) {}
 
 DecimalRemoval::DecimalRemoval(std::string_view keepLetters, int decimals)
-    : AddressValueConversion(AddressWalk(keepLetters, true, true,
+    : AddressValueConversion(AddressWalk(keepLetters, true, AddressWalk::Comments::Carried,
                                          {&AppendRemovedGeneral, &WriteRemovedFast}, decimals)) {}
 
 std::size_t DecimalInsertion::ConvertText(std::string_view text, ByteBuffer& out) {
-    return ConvertTextWith<&WriteDigitsWithPoint, false>(text, out);
+    return ConvertTextWith<&WriteDigitsWithPoint, AddressWalk::Comments::OfLine>(text, out);
 }
 
 std::unique_ptr<LineConverter> DecimalInsertion::Clone() const {
@@ -31,7 +31,7 @@ std::unique_ptr<LineConverter> DecimalInsertion::Clone() const {
 }
 
 std::size_t DecimalRemoval::ConvertText(std::string_view text, ByteBuffer& out) {
-    return ConvertTextWith<&WritePointMoved, true>(text, out);
+    return ConvertTextWith<&WritePointMoved, AddressWalk::Comments::Carried>(text, out);
 }
 
 std::unique_ptr<LineConverter> DecimalRemoval::Clone() const {

@@ -61,7 +61,8 @@ class LineConverter {
     std::string m_slowLine;
 };
 
-// Doubles the value after the first occurrence of the axis letter.
+// Doubles the value after the first occurrence of the axis letter outside
+// comments in parentheses.
 class AxisDoubling final : public LineConverter {
   public:
     explicit AxisDoubling(char axis);
@@ -95,8 +96,8 @@ class AddressValueConversion : public LineConverter {
     }
 
     // ConvertText, with the ends of short lines found by the masks that also
-    // find their values; `Comments`: whether the conversion leaves comments alone.
-    template <auto WritePlain, bool Comments>
+    // find their values; `Comments`: the walk's kind of comments.
+    template <auto WritePlain, AddressWalk::Comments Comments>
     std::size_t ConvertTextWith(std::string_view text, ByteBuffer& out) {
         const char* at = text.data();
         const char* const end = at + text.size();
@@ -107,7 +108,7 @@ class AddressValueConversion : public LineConverter {
         while (at != end) {
             ++count;
             if (end - at >= static_cast<std::ptrdiff_t>(ShortLine::kReadable)) {
-                const ShortLine line(at, Comments);
+                const ShortLine line(at, AddressWalk::BracketsOf(Comments));
                 if (line.ended()) {
                     at = ConvertShortLine<WritePlain>(line, count, out);
                     continue;
@@ -141,7 +142,8 @@ class AddressValueConversion : public LineConverter {
     AddressWalk m_walk;
 };
 
-// Rewrites integer address values as decimals in units of 10^-decimals.
+// Rewrites integer address values as decimals in units of 10^-decimals,
+// leaving comments in parentheses alone (each line on its own).
 class DecimalInsertion final : public AddressValueConversion {
   public:
     DecimalInsertion(std::string_view keepLetters, int decimals);

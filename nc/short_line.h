@@ -1,5 +1,7 @@
 #pragma once
 
+#include "line_comments.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -19,8 +21,11 @@ struct ShortLine {
     static constexpr std::size_t kMaxLength = 64;
     static constexpr std::size_t kReadable = kMaxLength + 16;
 
-    // `findBrackets`: whether the bracket mask is wanted (only comments need it).
-    ShortLine(std::string_view line, const char* readableEnd, bool findBrackets)
+    // What the bracket mask marks: "(" for the comments of line_comments.h,
+    // all of "()[]" for comments carried across lines.
+    enum class Brackets : std::uint8_t { Openers, All };
+
+    ShortLine(std::string_view line, const char* readableEnd, Brackets findBrackets)
         : length(line.size()) {
         if (readableEnd - line.data() >= static_cast<std::ptrdiff_t>(kReadable)) {
             bytes = reinterpret_cast<const unsigned char*>(line.data());
@@ -37,7 +42,7 @@ struct ShortLine {
     // The line that starts at `start`, with kReadable bytes readable from it:
     // its end is found with the masks. ended() tells whether it ends within
     // kMaxLength bytes; the masks are only complete then.
-    ShortLine(const char* start, bool findBrackets)
+    ShortLine(const char* start, Brackets findBrackets)
         : bytes(reinterpret_cast<const unsigned char*>(start)) {
         std::size_t at = 0;
         while (breaks == 0 && at < kMaxLength) {
@@ -55,9 +60,24 @@ struct ShortLine {
         return (~std::uint64_t{0} >> (64 - (end - start))) << start;
     }
 
-    // The end of the run of number characters that starts at `start`.
-    std::size_t RunEnd(std::size_t start) const {
+    // The end of the run of `numbers` bits that starts at `start` > 0.
+    static std::size_t RunEnd(std::uint64_t numbers, std::size_t start) {
         return start + static_cast<std::size_t>(__builtin_ctzll(~(numbers >> start)));
+    }
+
+    // The bits of the bytes inside comments, for a line whose bracket mask
+    // holds its comment openers.
+    std::uint64_t CommentBytes() const {
+        const std::string_view line = Text(0, length);
+        std::uint64_t inside = 0;
+        std::uint64_t openers = brackets;
+        while (openers != 0) {
+            const auto opener = static_cast<std::size_t>(__builtin_ctzll(openers));
+            const std::size_t end = CommentEnd(line, opener);
+            inside |= Span(opener, end);
+            openers = end < kMaxLength ? openers & (~std::uint64_t{0} << end) : 0;
+        }
+        return inside;
     }
 
     // Copies bytes [from, to) to `out` in 16-byte pieces (up to 15 more bytes
@@ -77,12 +97,12 @@ struct ShortLine {
     std::uint64_t numbers = 0;  // "0123456789.-"
     std::uint64_t digits = 0;   // "0123456789"
     std::uint64_t points = 0;   // "."
-    std::uint64_t brackets = 0; // "()[]"
+    std::uint64_t brackets = 0; // as Brackets says
     std::uint64_t breaks = 0;   // CR and LF
 
   private:
     // Sets the bits of the sixteen bytes from `at`.
-    void Classify(std::size_t at, bool findBrackets) {
+    void Classify(std::size_t at, Brackets findBrackets) {
 #if defined(__SSE2__)
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
         const __m128i sinceZero = _mm_sub_epi8(v, _mm_set1_epi8('0'));
@@ -96,13 +116,15 @@ struct ShortLine {
         digits |= Bits(digit) << at;
         points |= Bits(point) << at;
         breaks |= Bits(lineBreak) << at;
-        if (findBrackets) {
+        const __m128i opener = _mm_cmpeq_epi8(v, _mm_set1_epi8('('));
+        if (findBrackets == Brackets::All) {
             const __m128i bracket =
-                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('(')),
-                                          _mm_cmpeq_epi8(v, _mm_set1_epi8(')'))),
+                _mm_or_si128(_mm_or_si128(opener, _mm_cmpeq_epi8(v, _mm_set1_epi8(')'))),
                              _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('[')),
                                           _mm_cmpeq_epi8(v, _mm_set1_epi8(']'))));
             brackets |= Bits(bracket) << at;
+        } else {
+            brackets |= Bits(opener) << at;
         }
 #else
         for (std::size_t i = at; i < at + 16; ++i) {
@@ -111,7 +133,9 @@ struct ShortLine {
             if ((c >= '0' && c <= '9') || c == '.' || c == '-') numbers |= bit;
             if (c >= '0' && c <= '9') digits |= bit;
             if (c == '.') points |= bit;
-            if (findBrackets && (c == '(' || c == ')' || c == '[' || c == ']')) brackets |= bit;
+            const bool opener = c == '(';
+            const bool other = c == ')' || c == '[' || c == ']';
+            if (opener || (findBrackets == Brackets::All && other)) brackets |= bit;
             if (c == '\r' || c == '\n') breaks |= bit;
         }
 #endif

@@ -5,6 +5,7 @@
 #include "nc_commands.h"
 #include "nc_error.h"
 #include "reference_conversion.h"
+#include "reference_walks.h"
 #include "temp_dir.h"
 
 #include <algorithm>
@@ -21,9 +22,10 @@ using testsupport::ConvertByLines;
 using testsupport::TempDir;
 
 // Lines as programs have them, with what makes the conversions go the slow way
-// now and then: comments (also unbalanced ones), lower case, blanks, long
-// numbers, program number lines, all three terminators and, unless told not
-// to, values that cannot be read.
+// now and then: comments (also unbalanced and unclosed ones, with words,
+// numbers and CP932 text in them), lower case, blanks, long numbers, program
+// number lines, all three terminators and, unless told not to, values that
+// cannot be read.
 class ProgramText {
   public:
     ProgramText(std::uint64_t seed, bool badValues) : m_random(seed), m_badValues(badValues) {}
@@ -43,11 +45,25 @@ class ProgramText {
         const int words = Between(0, 7);
         for (int i = 0; i < words; ++i) {
             if (Chance(25)) line += Pick({"(", ")", "[", "]", " ", "#101=", "x", "="});
+            if (Chance(12)) line += Comment();
             line += "XYZFGNMSIJKOPDHTx"[Between(0, 16)];
             if (Chance(30)) line += ' ';
             line += Number();
         }
         return line;
+    }
+
+    // Text in parentheses that would read as words without them; now and
+    // then left open to the end of the line.
+    std::string Comment() {
+        std::string comment = "(";
+        const int pieces = Between(0, 4);
+        for (int i = 0; i < pieces; ++i) {
+            comment += Pick({"X", "Z", "MAX ", "L8-Ex", " ", "(", "-", ".", "\x83X", "\x8d\x48",
+                             "1-2", "5- "});
+            if (Chance(2)) comment += Number();
+        }
+        return Chance(8) ? comment : comment + ")";
     }
 
     std::string Number() {
@@ -116,6 +132,45 @@ TEST(BlockConversion, WritesTheBytesOfTheLineByLineWalk) {
             const auto reference = c.make();
             const auto fast = c.make();
             ASSERT_EQ(ConvertAsBlock(*fast, text), ConvertByLines(*reference, text))
+                << c.name << ", seed " << seed << ", text:\n"
+                << text;
+        }
+    }
+}
+
+// Doubling and insertion as their rules say, comments included: the engine's
+// shared comment rule is held against the reference's own.
+TEST(BlockConversion, FollowsTheRulesWrittenOutPlainly) {
+    using Reference = std::function<void(std::string_view, std::string&)>;
+    struct RuleCase {
+        const char* name;
+        MakeConverter make;
+        Reference reference;
+    };
+    const std::vector<RuleCase> cases = {
+        {"double X", [] { return std::make_unique<nc::AxisDoubling>('X'); },
+         [](std::string_view line, std::string& out) {
+             testsupport::ReferenceDoubling(line, 'X', out);
+         }},
+        {"double Z", [] { return std::make_unique<nc::AxisDoubling>('Z'); },
+         [](std::string_view line, std::string& out) {
+             testsupport::ReferenceDoubling(line, 'Z', out);
+         }},
+        {"insert 0.001", [] { return std::make_unique<nc::DecimalInsertion>("ONGMSDHTP", 3); },
+         [](std::string_view line, std::string& out) {
+             testsupport::ReferenceInsertion(line, "ONGMSDHTP", 3, out);
+         }},
+        {"insert 0.1 X(1", [] { return std::make_unique<nc::DecimalInsertion>("X(1", 1); },
+         [](std::string_view line, std::string& out) {
+             testsupport::ReferenceInsertion(line, "X(1", 1, out);
+         }},
+    };
+    for (const auto& c : cases) {
+        for (std::uint64_t seed = 1; seed <= 300; ++seed) {
+            const std::string text = ProgramText(seed, true).Lines(600);
+            const auto converter = c.make();
+            ASSERT_EQ(ConvertAsBlock(*converter, text),
+                      testsupport::ConvertEachLine(text, c.reference))
                 << c.name << ", seed " << seed << ", text:\n"
                 << text;
         }

@@ -41,7 +41,8 @@ TEST(AxisDoubling, RewritesTheFirstValueOfTheAxis) {
                               {"X10.5  Z1.", "X21.0  Z1."},
                               {"X 10.5", "X21.0"},
                               {"X10 X20", "X20 X20"},
-                              {"(MAX) X10.", "(MAX) X10."},
+                              // The X of the comment is not an address.
+                              {"(MAX) X10.", "(MAX) X20.0"},
                               {"x10", "x10"},
                               {"X-", "X-"},
                               {"G01", "G01"},
@@ -77,7 +78,7 @@ TEST(DecimalInsertion, RewritesIntegerAddressValues) {
                                {"N10", "N10"},
                                {"#101=100", "#101=100"},
                                {"X#101", "X#101"},
-                               {"(X100)", "(X0.100)"},
+                               {"(X100)", "(X100)"},
                                {"X 100", "X 100"},
                                {"x100", "x100"},
                                {"100", "100"},

@@ -15,3 +15,15 @@ void ExpectSameAsLineByLine(MakeConverter make, std::string_view text) {
         std::abort();
     }
 }
+
+// The same, and the line-by-line walk must write what the rules written out
+// plainly (`referenceLine(line, out)`) write.
+template <typename MakeConverter, typename ReferenceLine>
+void ExpectSameAsReference(MakeConverter make, std::string_view text, ReferenceLine referenceLine) {
+    ExpectSameAsLineByLine(make, text);
+    auto converter = make();
+    if (testsupport::ConvertByLines(converter, text) !=
+        testsupport::ConvertEachLine(text, referenceLine)) {
+        std::abort();
+    }
+}

@@ -17,8 +17,9 @@ inline std::string ErrorText(const nc::NcError& error) {
     return "error at line " + std::to_string(error.line()) + ": " + error.what();
 }
 
-// Every line through ConvertLine, terminators written as CR LF.
-inline std::string ConvertByLines(nc::LineConverter& converter, std::string_view text) {
+// Every line through convertLine(line, out), terminators written as CR LF.
+template <typename ConvertLine>
+std::string ConvertEachLine(std::string_view text, ConvertLine convertLine) {
     nc::TextLines lines(text);
     std::string out;
     std::string_view line;
@@ -26,13 +27,20 @@ inline std::string ConvertByLines(nc::LineConverter& converter, std::string_view
     while (lines.Next(line)) {
         ++number;
         try {
-            converter.ConvertLine(line, out);
+            convertLine(line, out);
         } catch (const nc::NcError& error) {
             return ErrorText(error.atLine(number));
         }
         if (lines.terminated()) out += "\r\n";
     }
     return out;
+}
+
+// Every line through ConvertLine.
+inline std::string ConvertByLines(nc::LineConverter& converter, std::string_view text) {
+    return ConvertEachLine(text, [&converter](std::string_view line, std::string& out) {
+        converter.ConvertLine(line, out);
+    });
 }
 
 // The text as one block through ConvertText.
