@@ -25,6 +25,7 @@ Converts NC part programs as the Tornwel file manager does.
 
 commands:
   double   doubles the value of one axis address (the first on each line)
+           double and insert leave comments, "(" to ")" or the line's end, alone
            --axis L   one of X Y Z I J K U V W, either case
            default output: FILE with "_2" before its extension
   insert   writes integer address values as decimals in a unit
@@ -47,7 +48,9 @@ several files:
   (tornwel-nc insert --unit 0.01 *.NC): each is converted beside itself
   under its default output name, several at a time on the processor cores.
   A file that fails is reported with its name and line and the others still
-  convert. -o names the output of one file only.
+  convert. A file named twice (by any path or link) is converted once; one
+  whose output is one of the files is reported and left alone. -o names the
+  output of one file only.
 
 common options:
   -o OUT   the output file; "-" writes to standard output. An existing
