@@ -2,7 +2,8 @@
 
 #include "paths.h"
 
-#include <algorithm>
+#include <compare>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -14,7 +15,7 @@ namespace {
 struct FileId {
     dev_t device = 0;
     ino_t inode = 0;
-    bool operator==(const FileId&) const = default;
+    auto operator<=>(const FileId&) const = default;
 };
 
 std::optional<FileId> IdOf(const std::string& path) {
@@ -34,11 +35,32 @@ struct FileKey {
         folder = IdOf(folderPath);
         name = lastName;
     }
+};
 
-    bool SameAs(const FileKey& other) const {
-        if (file && other.file) return *file == *other.file;
-        return folder && other.folder && *folder == *other.folder && name == other.name;
+// Files met so far, found by what they are or by where they are (a file that
+// does not exist yet), each with the path it was first met under. Sorted
+// maps: a batch of thousands of files is checked without comparing each pair.
+class FileIndex final {
+  public:
+    const std::string* Find(const FileKey& key) const {
+        if (key.file) {
+            const auto found = m_files.find(*key.file);
+            if (found != m_files.end()) return &found->second;
+        }
+        if (key.folder) {
+            const auto found = m_places.find({*key.folder, key.name});
+            if (found != m_places.end()) return &found->second;
+        }
+        return nullptr;
     }
+    void Add(const FileKey& key, const std::string& path) {
+        if (key.file) m_files.emplace(*key.file, path);
+        if (key.folder) m_places.emplace(std::make_pair(*key.folder, key.name), path);
+    }
+
+  private:
+    std::map<FileId, std::string> m_files;
+    std::map<std::pair<FileId, std::string>, std::string> m_places;
 };
 
 bool WritesAFile(const std::string& output) {
@@ -48,38 +70,35 @@ bool WritesAFile(const std::string& output) {
 } // namespace
 
 BatchPlan PlanBatch(const std::vector<std::string>& inputs, const OutputOf& outputOf) {
-    std::vector<FileKey> inputKeys;
-    for (const auto& input : inputs)
-        inputKeys.emplace_back(input);
-    const auto isInput = [&](const FileKey& key) {
-        return std::any_of(inputKeys.begin(), inputKeys.end(),
-                           [&](const FileKey& inputKey) { return inputKey.SameAs(key); });
-    };
+    std::vector<FileKey> keys;
+    FileIndex allInputs;
+    for (const auto& input : inputs) {
+        keys.emplace_back(input);
+        allInputs.Add(keys.back(), input);
+    }
     BatchPlan plan;
-    std::vector<std::pair<FileKey, std::string>> outputs; // key, input writing it
+    FileIndex named;
+    FileIndex written;
     for (std::size_t i = 0; i < inputs.size(); ++i) {
-        if (std::any_of(inputKeys.begin(), inputKeys.begin() + static_cast<std::ptrdiff_t>(i),
-                        [&](const FileKey& earlier) { return earlier.SameAs(inputKeys[i]); })) {
-            continue; // named before: done once
-        }
+        if (named.Find(keys[i]) != nullptr) continue; // done once, as first named
+        named.Add(keys[i], inputs[i]);
         const std::string output = outputOf(inputs[i]);
         if (!WritesAFile(output)) {
             plan.inputs.push_back(inputs[i]);
             continue;
         }
         const FileKey outputKey(output);
-        if (isInput(outputKey)) {
-            plan.refused.push_back({inputs[i], "output " + output + " is an input of this command"});
-            continue;
-        }
-        const auto same = std::find_if(outputs.begin(), outputs.end(),
-                                       [&](const auto& kept) { return kept.first.SameAs(outputKey); });
-        if (same != outputs.end()) {
+        if (allInputs.Find(outputKey) != nullptr) {
             plan.refused.push_back(
-                {inputs[i], "output " + output + " is also the output of " + same->second});
+                {inputs[i], "output " + output + " is an input of this command"});
             continue;
         }
-        outputs.emplace_back(outputKey, inputs[i]);
+        if (const std::string* other = written.Find(outputKey)) {
+            plan.refused.push_back(
+                {inputs[i], "output " + output + " is also the output of " + *other});
+            continue;
+        }
+        written.Add(outputKey, inputs[i]);
         plan.inputs.push_back(inputs[i]);
     }
     return plan;

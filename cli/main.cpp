@@ -24,11 +24,11 @@ const char* const kHelp = R"(
 Converts NC part programs as the Tornwel file manager does.
 
 commands:
-  double   doubles the value of one axis address (the first on each line)
-           double and insert leave comments, "(" to ")" or the line's end, alone
+  double   doubles the value of one axis address (the first on each line
+           outside comments)
            --axis L   one of X Y Z I J K U V W, either case
            default output: FILE with "_2" before its extension
-  insert   writes integer address values as decimals in a unit
+  insert   writes integer address values outside comments as decimals in a unit
   remove   writes decimal address values as integer counts of a unit
            --unit U      0.1 0.01 0.001 0.0001 0.00001 0.000001 (default 0.001)
            --keep LETTERS address letters left unchanged (default ONGMSDHTP)
@@ -42,6 +42,10 @@ commands:
   join     writes the files one after another into OUT (never one of them)
   vars     lists the macro variables (#numbers), written in CP932
            default output: "変数" followed by FILE's name, beside it
+
+comments:
+  double and insert leave comments as they are: a comment runs from "(" to
+  the next closing parenthesis on its line, or to the line's end.
 
 several files:
   double, insert, remove and vars take several files

@@ -59,8 +59,8 @@ class ProgramText {
         std::string comment = "(";
         const int pieces = Between(0, 4);
         for (int i = 0; i < pieces; ++i) {
-            comment += Pick({"X", "Z", "MAX ", "L8-Ex", " ", "(", "-", ".", "\x83X", "\x8d\x48",
-                             "1-2", "5- "});
+            comment += Pick(
+                {"X", "Z", "MAX ", "L8-Ex", " ", "(", "-", ".", "\x83X", "\x8d\x48", "1-2", "5- "});
             if (Chance(2)) comment += Number();
         }
         return Chance(8) ? comment : comment + ")";

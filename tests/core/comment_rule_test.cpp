@@ -176,6 +176,45 @@ std::vector<CommentTable> Tables() {
     };
 }
 
+// A lathe program with its setup notes, as machinists write them: every
+// conversion goes through, and only the words outside comments change.
+constexpr const char* kLatheProgram = "%\r\n"
+                                      "O0008\r\n"
+                                      "(L8-Ex1 Lathe part)\r\n"
+                                      "(1000 MAX RPM 500 SFM)\r\n"
+                                      "(CHECK X10 EDGE - Z0 ON FACE)\r\n"
+                                      "T0101 (CNMG 120408 ROUGH)\r\n"
+                                      "G50 S1000\r\n"
+                                      "G00 X52 Z2 M08\r\n"
+                                      "X-2 (FACE TO X-2)\r\n"
+                                      "G01 Z-40 F250 (SHOULDER Z-40)\r\n"
+                                      "G00 X100 Z100 M09\r\n"
+                                      "M30\r\n";
+
+TEST(CommentRuleProgram, EveryConversionOfALatheProgramGoesThrough) {
+    const std::string head = "%\r\nO0008\r\n(L8-Ex1 Lathe part)\r\n(1000 MAX RPM 500 SFM)\r\n"
+                             "(CHECK X10 EDGE - Z0 ON FACE)\r\nT0101 (CNMG 120408 ROUGH)\r\n"
+                             "G50 S1000\r\n";
+    struct Expected {
+        std::unique_ptr<nc::LineConverter> converter;
+        std::string body;
+    };
+    std::vector<Expected> conversions;
+    conversions.push_back({std::make_unique<nc::AxisDoubling>('X'),
+                           "G00 X104 Z2 M08\r\nX-4 (FACE TO X-2)\r\n"
+                           "G01 Z-40 F250 (SHOULDER Z-40)\r\nG00 X200 Z100 M09\r\nM30\r\n"});
+    conversions.push_back({std::make_unique<nc::AxisDoubling>('Z'),
+                           "G00 X52 Z4 M08\r\nX-2 (FACE TO X-2)\r\n"
+                           "G01 Z-80 F250 (SHOULDER Z-40)\r\nG00 X100 Z200 M09\r\nM30\r\n"});
+    conversions.push_back({std::make_unique<nc::DecimalInsertion>("ONGMSDHTP", 3),
+                           "G00 X0.052 Z0.002 M08\r\nX-0.002 (FACE TO X-2)\r\n"
+                           "G01 Z-0.040 F0.250 (SHOULDER Z-40)\r\nG00 X0.100 Z0.100 M09\r\n"
+                           "M30\r\n"});
+    for (auto& c : conversions) {
+        EXPECT_EQ(ConvertAsBlock(*c.converter, kLatheProgram), head + c.body);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Conversions, CommentRule, testing::ValuesIn(Tables()),
                          [](const auto& test) { return std::string(test.param.name); });
 

@@ -44,14 +44,21 @@ std::string WithSuffix(const std::string& name, const char* suffix) {
 
 std::vector<CommandCase> Commands() {
     return {
-        {"double", {"double", "--axis", "X"},
+        {"double",
+         {"double", "--axis", "X"},
          [](const std::string& name) { return WithSuffix(name, "_2"); },
          "G01X2000Z-2.5#1\r\n"},
-        {"insert", {"insert"}, [](const std::string& name) { return WithSuffix(name, "_S"); },
+        {"insert",
+         {"insert"},
+         [](const std::string& name) { return WithSuffix(name, "_S"); },
          "G01X1.000Z-2.5#1\r\n"},
-        {"remove", {"remove"}, [](const std::string& name) { return WithSuffix(name, "_N"); },
+        {"remove",
+         {"remove"},
+         [](const std::string& name) { return WithSuffix(name, "_N"); },
          "G01X1000Z-2500#1\r\n"},
-        {"vars", {"vars"}, [](const std::string& name) { return "変数" + name; },
+        {"vars",
+         {"vars"},
+         [](const std::string& name) { return "変数" + name; },
          "ローカル変数= 1\r\n#1\r\nコモン変数= 0\r\nシステム変数= 0\r\nその他変数= 0\r\n"},
     };
 }
@@ -84,9 +91,7 @@ struct Spelling {
 TEST_P(BatchOutputs, AnOutputThatIsAnInputIsRefusedAndTheOthersConvert) {
     const std::vector<Spelling> spellings = {
         {"same spelling",
-         [](const TempDir& dir, const std::string& output) {
-             return dir.Write(output, kSource);
-         }},
+         [](const TempDir& dir, const std::string& output) { return dir.Write(output, kSource); }},
         {"through another folder",
          [](const TempDir& dir, const std::string& output) {
              dir.Write(output, kSource);
