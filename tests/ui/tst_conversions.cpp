@@ -290,6 +290,49 @@ class ConversionsTest : public QObject {
         QVERIFY(!QFile::exists(Path("nc/PART_S.NC")));
     }
 
+    void commentsAreLeftAlone_data() {
+        QTest::addColumn<QString>("axis"); // typed in the doubling dialog; empty: insertion
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QByteArray>("written");
+        const QByteArray head = "O0008\r\n(L8-Ex1 Lathe part)\r\n(1000 MAX RPM 500 SFM)\r\n"
+                                "(CHECK X10 EDGE)\r\n";
+        QTest::newRow("double X") << "x"
+                                  << "LATHE_2.NC"
+                                  << head + "G00 X104 Z2 (CLEAR Z2)\r\nG01 Z-40 F250\r\n";
+        QTest::newRow("double Z") << "z"
+                                  << "LATHE_2.NC"
+                                  << head + "G00 X52 Z4 (CLEAR Z2)\r\nG01 Z-80 F250\r\n";
+        QTest::newRow("insert") << ""
+                                << "LATHE_S.NC"
+                                << head + "G00 X0.052 Z0.002 (CLEAR Z2)\r\nG01 Z-0.040 F0.250\r\n";
+    }
+    void commentsAreLeftAlone() {
+        QFETCH(QString, axis);
+        QFETCH(QString, output);
+        QFETCH(QByteArray, written);
+        QVERIFY(m_fixture->Write("nc/LATHE.NC", "O0008\r\n(L8-Ex1 Lathe part)\r\n"
+                                                "(1000 MAX RPM 500 SFM)\r\n(CHECK X10 EDGE)\r\n"
+                                                "G00 X52 Z2 (CLEAR Z2)\r\nG01 Z-40 F250\r\n"));
+        m_window->RefreshFileList(false, false, false);
+        SelectOnly("LATHE.NC");
+        BoxRecorder recorder;
+        const auto pressEnter = [](auto& dialog) {
+            QTest::keyClick(dialog.letterBox(), Qt::Key_Return);
+        };
+        if (axis.isEmpty()) {
+            QVERIFY(DriveDialog<ncui::DecimalDialog>([&] { Key('i'); }, pressEnter));
+        } else {
+            const auto typeAxis = [&](auto& dialog) {
+                QTest::keyClicks(dialog.letterBox(), axis);
+                pressEnter(dialog);
+            };
+            QVERIFY(DriveDialog<ncui::AxisDoublingDialog>([&] { Key('h'); }, typeAxis));
+        }
+        QCOMPARE(ReadBytes(Path("nc/" + output)), written);
+        QCOMPARE(recorder.boxes.size(), 1);
+        QCOMPARE(recorder.boxes[0].caption, QString("完了"));
+    }
+
     void axisLetterIsEmptiedAtEachStart() {
         SelectOnly("PART.NC");
         BoxRecorder recorder;
