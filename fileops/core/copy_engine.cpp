@@ -219,9 +219,8 @@ TransferOutcome TransferRun::TransferSource(const Source& source, int destinatio
     struct stat folderInfo {};
     ::fstat(folder.get(), &folderInfo);
     RemovalBatch removals(destination);
-    const Step step =
-        TransferEntry({folder.get(), source.name, source.path, folderInfo.st_dev},
-                      {destination, source.name, targetPath, device}, removals, true);
+    const Step step = TransferEntry({folder.get(), source.name, source.path, folderInfo.st_dev},
+                                    {destination, source.name, targetPath, device}, removals, true);
     Flush(removals);
     if (step != Step::Cancelled && Stopping() == Step::Failed) {
         NameNotDone(source, targetPath, failuresBefore);

@@ -385,8 +385,7 @@ TEST(CopyEngine, ASelectedLinkToAFileIsCopiedAsTheFile) {
     EXPECT_EQ(ReadFile(dir.File("tree/src/CURRENT.NC")), "O1000\r\n");
 
     dir.Write("moved/.keep", "");
-    report = Transfer(TransferKind::Move, {dir.File("src/CURRENT.NC")}, dir.File("moved"))
-                 .Run({});
+    report = Transfer(TransferKind::Move, {dir.File("src/CURRENT.NC")}, dir.File("moved")).Run({});
     EXPECT_EQ(report.status, TransferStatus::Done);
     EXPECT_EQ(LinkTarget(dir.File("moved/CURRENT.NC")), "lib/O1000.NC");
     EXPECT_EQ(ListNames(dir.File("src")), "LIB_LINK lib");
@@ -449,8 +448,8 @@ TEST(CopyEngine, AFileTooBigForItsPlaceStopsNothingElse) {
                       dir.File("dst"));
     }
     EXPECT_EQ(report.status, TransferStatus::Failed);
-    EXPECT_EQ(report.outcomes, (std::vector{TransferOutcome::Failed, TransferOutcome::Done,
-                                            TransferOutcome::Done}));
+    EXPECT_EQ(report.outcomes,
+              (std::vector{TransferOutcome::Failed, TransferOutcome::Done, TransferOutcome::Done}));
     EXPECT_EQ(FailuresOf(report),
               (Failures{{dir.File("src/A_BIG.NC"), fileops::SystemReason(EFBIG)}}));
     EXPECT_EQ(ListNames(dir.File("dst")), ".keep B1.NC B2.NC");

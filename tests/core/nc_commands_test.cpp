@@ -140,8 +140,7 @@ TEST_F(SplitTest, ProgramsOfOneNameGoIntoOneFileInOrder) {
     EXPECT_EQ(Output("O100.NC"), "(HEAD)\r\nO100\r\nX1\r\nO100(AGAIN)\r\nX3\r\n");
     EXPECT_EQ(Output("O200.NC"), "O200\r\nX2\r\n");
     Split(text, {true, true, false, false});
-    EXPECT_EQ(Output("O100.NC"),
-              "(HEAD)\r\n%\r\nO100\r\nX1\r\nO100(AGAIN)\r\nX3\r\n%\r\n");
+    EXPECT_EQ(Output("O100.NC"), "(HEAD)\r\n%\r\nO100\r\nX1\r\nO100(AGAIN)\r\nX3\r\n%\r\n");
     EXPECT_EQ(Output("O200.NC"), "%\r\nO200\r\nX2\r\n%\r\n");
     // Numbered, each program has a name of its own.
     EXPECT_EQ(Split(text, {false, false, true, false}),

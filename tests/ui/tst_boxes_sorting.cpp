@@ -154,7 +154,8 @@ class BoxesSortingTest : public QObject {
         const std::string folder = m_fixture->Bytes("nc") + "/\x8B\x40\x8A\x42\x41\x97\x70";
         QCOMPARE(::mkdir(folder.c_str(), 0755), 0);
         Open(Path("nc"));
-        m_window->SelectOnlyItem(m_window->fileModel()->FindName(folder.substr(folder.rfind('/') + 1)));
+        m_window->SelectOnlyItem(
+            m_window->fileModel()->FindName(folder.substr(folder.rfind('/') + 1)));
         QTest::keyClick(m_window->fileList(), Qt::Key_Return);
         QCOMPARE(m_window->state().CurrentDir, folder);
         const QString shown = Path("nc/機械A用");

@@ -25,9 +25,9 @@
 #include <QTreeView>
 #include <QUrl>
 #include <cerrno>
-#include <functional>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 

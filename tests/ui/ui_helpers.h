@@ -5,8 +5,8 @@
 #include "history_list.h"
 #include "main_window.h"
 
-#include <QApplication>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
 #include <QDropEvent>
