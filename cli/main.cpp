@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <stdexcept>
 #include <thread>
 
 namespace {
@@ -39,6 +40,8 @@ commands:
            --percent-last    a "%" line at the end of each file
            --number          "_001", "_002", ... after each name
            --skip-empty      empty lines are not copied
+           programs of one name go into one file, in their order; a file
+           that was in DIR before is replaced only with --yes
   join     writes the files one after another into OUT (never one of them)
   vars     lists the macro variables (#numbers), written in CP932
            default output: "変数" followed by FILE's name, beside it
@@ -61,7 +64,8 @@ common options:
            output is replaced only when the conversion succeeds.
   --yes    read a file whose text is empty (an empty file or one starting
            with a NUL byte) line by line; without it such a file reads as
-           empty and a warning is printed
+           empty and a warning is printed. split: replace the files that
+           were in DIR
 
 exit status: 0 success, 1 a conversion failed (nothing written for that file),
 2 usage error
@@ -131,7 +135,16 @@ void RunSplit(const cli::Options& options, const std::string& file) {
     nc::SplitOptions split{options.percentFirst, options.percentLast, options.numbered,
                            options.skipEmpty};
     split.createDestination = true;
-    nc::SplitPrograms(file, destination, split, Question(options, file));
+    split.askReplace = [&options](const nc::ExistingOutput&) {
+        return options.yes ? nc::ReplaceAnswer::YesToAll : nc::ReplaceAnswer::No;
+    };
+    const nc::SplitResult result =
+        nc::SplitPrograms(file, destination, split, Question(options, file));
+    if (result.keptFiles.empty()) return;
+    std::string kept = "existing files left as they were (--yes replaces them):";
+    for (const std::string& path : result.keptFiles)
+        kept += " " + path;
+    throw std::runtime_error(kept);
 }
 
 void RunJoin(const cli::Options& options) {

@@ -3,21 +3,61 @@
 #include "display_text.h"
 #include "message_box.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCompleter>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <system_error>
 
 namespace filelist {
+namespace {
+
+// Enter in the open list of matches ends the list and goes to the box as it
+// stands: its text is what was typed, or the entry picked with the arrow
+// keys. Left to the completer, Enter would put the list's current entry in
+// the box after the box had acted on its text.
+class EnterTakesTheText final : public QObject {
+  public:
+    EnterTakesTheText(QAbstractItemView& popup, QLineEdit& edit)
+        : QObject(&popup), m_popup(popup), m_edit(edit) {
+        popup.installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != &m_popup || event->type() != QEvent::KeyPress) return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+        m_popup.hide();
+        QCoreApplication::sendEvent(&m_edit, event);
+        return true;
+    }
+
+  private:
+    QAbstractItemView& m_popup;
+    QLineEdit& m_edit;
+};
+
+} // namespace
 
 // A box whose duplicates keep their case completes and matches entries with
 // their case: "out" and "OUT" are two folders here, and a finished edit must
 // not turn one into the other.
+// The entries that start with the typed text are offered in a list below the
+// box, never written into it: "out" typed with "out/old_jobs" in the history
+// must stay "out" when Enter takes it. An entry takes the box's text only when
+// the user picks it from the list.
 HistoryCombo::HistoryCombo(QComboBox& box, std::string path, HistoryMatch match)
     : m_box(box), m_path(std::move(path)), m_match(match) {
     m_box.setEditable(true);
     m_box.setInsertPolicy(QComboBox::NoInsert);
-    m_box.completer()->setCaseSensitivity(match == HistoryMatch::Exact ? Qt::CaseSensitive
-                                                                       : Qt::CaseInsensitive);
+    QCompleter* completer = m_box.completer();
+    completer->setCompletionMode(QCompleter::PopupCompletion);
+    new EnterTakesTheText(*completer->popup(), *m_box.lineEdit());
+    completer->setCaseSensitivity(match == HistoryMatch::Exact ? Qt::CaseSensitive
+                                                               : Qt::CaseInsensitive);
 }
 
 bool HistoryCombo::Load(QWidget* owner) {

@@ -4,6 +4,7 @@
 #include "nc_reader.h"
 
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -26,6 +27,24 @@ std::string VariableListName(const std::string& sourceName);
 void RunLinePass(const std::string& source, const std::string& output, LineConverter& converter,
                  const FormQuestion& ask, const Progress& progress = {});
 
+// The answer to "replace the file that was in the destination before?".
+enum class ReplaceAnswer {
+    Yes,      // replace it
+    No,       // keep it; the programs of its name are not written
+    YesToAll, // replace it and every later one without asking
+    Cancel,   // stop the split; the files written so far stay
+};
+
+// An output file that was in the destination before the split.
+struct ExistingOutput {
+    std::string path;
+    std::uint64_t size = 0; // of the file there
+    std::time_t modified = 0;
+    std::uint64_t newSize = 0; // of the file that would replace it
+};
+
+using ReplaceQuestion = std::function<ReplaceAnswer(const ExistingOutput& existing)>;
+
 struct SplitOptions {
     bool percentFirst = false; // a "%" line before each program
     bool percentLast = false;  // a "%" line at the end of each file
@@ -36,11 +55,16 @@ struct SplitOptions {
     bool createDestination = false;
     // Called with each program start line, in order, as the split finds it.
     std::function<void(std::string_view line)> onProgramLine{};
+    // Asked once for each output file that was in the destination before the
+    // split, when its first program is ready. Without it such a file is kept.
+    ReplaceQuestion askReplace{};
 };
 
 struct SplitResult {
     std::vector<std::string> programLines; // the program start lines, in order
     std::vector<std::string> writtenFiles; // the output paths, in order
+    std::vector<std::string> keptFiles;    // existing outputs left as they were
+    bool cancelled = false;                // answered Cancel: the split stopped there
 };
 
 // True for a line that starts a program: non-empty, first byte ":", "O" or "L".
@@ -48,7 +72,10 @@ bool IsProgramStartLine(std::string_view line);
 
 // Writes each program of the source into a file of its own in the destination
 // folder, which must exist unless `createDestination` is set. The source's
-// name gives the extension of the outputs.
+// name gives the extension of the outputs. Programs of one name go into one
+// file, in their order, which gets its "%" lines once (before its first
+// program, at its end). A file that was in the destination before is replaced
+// only when `askReplace` says so.
 SplitResult SplitPrograms(const std::string& source, const std::string& destination,
                           const SplitOptions& options, const FormQuestion& ask,
                           const Progress& progress = {});

@@ -39,6 +39,7 @@ void NcWriter::FlushIfFull() {
 }
 
 void NcWriter::Write(std::string_view bytes) {
+    m_given += bytes.size();
     try {
         m_file->Write(bytes);
     } catch (const std::system_error& failure) {
@@ -57,6 +58,7 @@ void NcWriter::HandOver() {
     if (!m_thread.joinable()) m_thread = std::thread([this] { WriteInBackground(); });
     std::unique_lock lock(m_mutex);
     WaitIdle(lock);
+    m_given += m_buffer.size();
     m_handedOver.swap(m_buffer);
     m_pending = true;
     m_changed.notify_all();

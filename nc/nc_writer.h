@@ -4,6 +4,7 @@
 #include "byte_buffer.h"
 
 #include <condition_variable>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -33,6 +34,8 @@ class NcWriter final {
     void Write(std::string_view bytes);
     void Commit();
     const std::string& path() const { return m_path; }
+    // The bytes given so far.
+    std::uint64_t size() const { return m_given + m_buffer.size(); }
 
   private:
     void HandOver();
@@ -43,6 +46,7 @@ class NcWriter final {
     std::string m_path;
     std::unique_ptr<platform::AtomicFile> m_file;
     ByteBuffer m_buffer;
+    std::uint64_t m_given = 0; // handed over or written straight
 
     // Shared with the background thread under m_mutex.
     std::thread m_thread;

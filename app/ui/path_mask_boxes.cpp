@@ -4,6 +4,7 @@
 #include "main_window.h"
 #include "message_box.h"
 #include "paths.h"
+#include "shown_names.h"
 #include "typed_char_filter.h"
 
 #include <QAbstractItemView>
@@ -115,7 +116,7 @@ void PathMaskBoxes::ComboBox1Click() {
 // A missing folder may be created; declined, the box shows the listed folder again.
 void PathMaskBoxes::TestWorkPath(const std::string& typed, bool showWorkPath) {
     MainState& state = m_window.state();
-    state.WorkPath = platform::ResolveTypedPath(typed, state.CurrentDir, HomeFolder());
+    state.WorkPath = platform::TypedPathOnDisk(typed, state.CurrentDir, HomeFolder());
     if (showWorkPath) ShowPath(state.WorkPath);
     if (platform::IsRootPath(state.WorkPath) || platform::FolderExists(state.WorkPath)) {
         state.CurrentDir = state.WorkPath;

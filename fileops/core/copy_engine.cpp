@@ -92,7 +92,11 @@ class TransferRun final {
     void CountTotals(const std::vector<Source>& sources);
     TransferOutcome TransferSource(const Source& source, int destination, dev_t device,
                                    const std::string& destinationPath);
-    Step TransferEntry(const Place& from, const Place& to, RemovalBatch& removals);
+    void NameNotDone(const Source& source, const std::string& targetPath,
+                     std::size_t failuresBefore);
+    bool CopiedAsItsFile(const Place& from, struct stat& info) const;
+    Step TransferEntry(const Place& from, const Place& to, RemovalBatch& removals,
+                       bool selected = false);
     std::optional<Step> SettleExisting(const Place& from, const Place& to, const struct stat& info,
                                        RemovalBatch& removals, bool& replace);
     Step MoveByRename(const Place& from, const Place& to, const struct stat& info, bool replace,
@@ -102,7 +106,7 @@ class TransferRun final {
     Step CopyFolderContents(const Place& from, const Place& to, int sourceFd, int targetFd,
                             dev_t targetDevice, bool& everythingMoved);
     Step CopyFile(const Place& from, const Place& to, const struct stat& info, bool replace,
-                  RemovalBatch& removals);
+                  RemovalBatch& removals, bool throughLink = false);
     Step CopyLink(const Place& from, const Place& to, const struct stat& info, bool replace,
                   RemovalBatch& removals);
     int PublishLink(const std::string& target, const Place& to, bool replace);
@@ -187,7 +191,12 @@ void TransferRun::CountTotals(const std::vector<Source>& sources) {
     for (const Source& source : sources) {
         const UniqueFd folder(::open(source.folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
         if (!folder.valid()) continue;
-        const TreeTotals totals = CountTree(folder.get(), source.name, stop);
+        TreeTotals totals = CountTree(folder.get(), source.name, stop);
+        struct stat info {};
+        if (::fstatat(folder.get(), source.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            CopiedAsItsFile({folder.get(), source.name, source.path, 0}, info)) {
+            totals.bytes = SizeOf(info);
+        }
         m_progress.filesTotal += totals.files;
         m_progress.bytesTotal += totals.bytes;
     }
@@ -195,10 +204,13 @@ void TransferRun::CountTotals(const std::vector<Source>& sources) {
 
 TransferOutcome TransferRun::TransferSource(const Source& source, int destination, dev_t device,
                                             const std::string& destinationPath) {
-    if (const auto stop = Stopping()) {
-        return *stop == Step::Cancelled ? TransferOutcome::Cancelled : TransferOutcome::Failed;
-    }
     const std::size_t failuresBefore = m_failures.size();
+    const std::string targetPath = platform::JoinPath(destinationPath, source.name);
+    if (const auto stop = Stopping()) {
+        if (*stop == Step::Cancelled) return TransferOutcome::Cancelled;
+        NameNotDone(source, targetPath, failuresBefore);
+        return TransferOutcome::Failed;
+    }
     const UniqueFd folder(::open(source.folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!folder.valid()) {
         Fail(source.path, errno);
@@ -207,22 +219,50 @@ TransferOutcome TransferRun::TransferSource(const Source& source, int destinatio
     struct stat folderInfo {};
     ::fstat(folder.get(), &folderInfo);
     RemovalBatch removals(destination);
-    const Step step = TransferEntry(
-        {folder.get(), source.name, source.path, folderInfo.st_dev},
-        {destination, source.name, platform::JoinPath(destinationPath, source.name), device},
-        removals);
+    const Step step = TransferEntry({folder.get(), source.name, source.path, folderInfo.st_dev},
+                                    {destination, source.name, targetPath, device}, removals, true);
     Flush(removals);
+    if (step != Step::Cancelled && Stopping() == Step::Failed) {
+        NameNotDone(source, targetPath, failuresBefore);
+    }
     if (step == Step::Cancelled) return TransferOutcome::Cancelled;
     if (step == Step::Failed || m_failures.size() != failuresBefore) return TransferOutcome::Failed;
     return step == Step::Skipped ? TransferOutcome::Skipped : TransferOutcome::Done;
 }
 
-Step TransferRun::TransferEntry(const Place& from, const Place& to, RemovalBatch& removals) {
+// After an error that stops the transfer, every selected entry it did not
+// finish is named, also when what failed was another entry or a file below
+// this one: the report then tells what is missing at the destination.
+void TransferRun::NameNotDone(const Source& source, const std::string& targetPath,
+                              std::size_t failuresBefore) {
+    for (std::size_t i = failuresBefore; i < m_failures.size(); ++i) {
+        if (m_failures[i].path == source.path || m_failures[i].path == targetPath) return;
+    }
+    m_failures.push_back({source.path, 0, kNotDoneReason});
+}
+
+// A copy of a selected link to a file is a copy of the file, as cp makes it:
+// a link copied to another place would point nowhere or somewhere else. On
+// true, `info` describes the file.
+bool TransferRun::CopiedAsItsFile(const Place& from, struct stat& info) const {
+    if (m_move || !S_ISLNK(info.st_mode)) return false;
+    struct stat target {};
+    if (::fstatat(from.folder, from.name.c_str(), &target, 0) != 0 || !S_ISREG(target.st_mode)) {
+        return false;
+    }
+    info = target;
+    return true;
+}
+
+// `selected`: the entry is one of the sources given, not an entry below one.
+Step TransferRun::TransferEntry(const Place& from, const Place& to, RemovalBatch& removals,
+                                bool selected) {
     if (const auto stop = Stopping()) return *stop;
     struct stat info {};
     if (::fstatat(from.folder, from.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
         return Fail(from.path, errno);
     }
+    const bool throughLink = selected && CopiedAsItsFile(from, info);
     m_progress.currentName = from.path;
     Report();
     bool replace = false;
@@ -234,7 +274,7 @@ Step TransferRun::TransferEntry(const Place& from, const Place& to, RemovalBatch
     }
     if (S_ISDIR(info.st_mode)) return CopyFolder(from, to, info, false, removals);
     if (S_ISLNK(info.st_mode)) return CopyLink(from, to, info, replace, removals);
-    if (S_ISREG(info.st_mode)) return CopyFile(from, to, info, replace, removals);
+    if (S_ISREG(info.st_mode)) return CopyFile(from, to, info, replace, removals, throughLink);
     PassOver(from, info);
     return Fail(from.path, EOPNOTSUPP);
 }
@@ -356,9 +396,10 @@ Step TransferRun::CopyFolderContents(const Place& from, const Place& to, int sou
 }
 
 Step TransferRun::CopyFile(const Place& from, const Place& to, const struct stat& info,
-                           bool replace, RemovalBatch& removals) {
+                           bool replace, RemovalBatch& removals, bool throughLink) {
+    const int follow = throughLink ? 0 : O_NOFOLLOW;
     const UniqueFd in(
-        ::openat(from.folder, from.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        ::openat(from.folder, from.name.c_str(), O_RDONLY | follow | O_NONBLOCK | O_CLOEXEC));
     struct stat opened {};
     if (!in.valid() || ::fstat(in.get(), &opened) != 0 || !S_ISREG(opened.st_mode)) {
         // Not a regular file any more: it was replaced since it was examined.

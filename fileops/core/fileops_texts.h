@@ -25,6 +25,8 @@ inline constexpr const char* kDeleteForGoodQuestion =
 // The copy engine's own refusals.
 inline constexpr const char* kIntoItselfReason = "ﾌｫﾙﾀﾞｰをそれ自身の中へはｺﾋﾟｰ・移動出来ません。";
 inline constexpr const char* kSameFileReason = "ｺﾋﾟｰ元とｺﾋﾟｰ先が同じﾌｧｲﾙです。";
+// A selected entry left undone because an error stopped the transfer first.
+inline constexpr const char* kNotDoneReason = "処理が途中で止まったため、実行されていません。";
 
 // Rename.
 inline constexpr const char* kNameExistsMessage =

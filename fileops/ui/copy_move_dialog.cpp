@@ -8,6 +8,7 @@
 #include "folder_identity.h"
 #include "message_box.h"
 #include "paths.h"
+#include "shown_names.h"
 #include "system_reason.h"
 #include "transfer_progress_dialog.h"
 #include "transfer_texts.h"
@@ -142,7 +143,7 @@ void CopyMoveDialog::Button1Click() {
 std::optional<std::string> CopyMoveDialog::Destination() {
     app::MainState& s = state();
     s.WorkPath = platform::WithoutTrailingSeparator(BoxBytes());
-    const std::string folder = platform::ResolveTypedPath(
+    const std::string folder = platform::TypedPathOnDisk(
         s.WorkPath, s.CurrentDir, QFile::encodeName(QDir::homePath()).toStdString());
     if (!platform::IsRootPath(folder) && !platform::FolderExists(folder)) {
         s.MsgAnswer = platform::AskWarningYesNo(this, fileops::kCreateFolderQuestion);

@@ -7,6 +7,7 @@
 #include "nc_commands.h"
 #include "nc_error.h"
 #include "paths.h"
+#include "shown_names.h"
 #include "typed_char_filter.h"
 
 #include <QComboBox>
@@ -75,7 +76,7 @@ void JoinDialog::done(int result) {
 void JoinDialog::Button1Click() {
     if (m_nameBox->currentText().isEmpty() || passRunning()) return;
     const std::string name = m_history.Text();
-    const std::string path = platform::JoinPath(state().CurrentDir, name);
+    const std::string path = platform::PathOnDisk(platform::JoinPath(state().CurrentDir, name));
     state().SelectedName = path;
     state().OutputName = name;
     m_history.Push(name);

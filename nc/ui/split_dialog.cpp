@@ -1,10 +1,12 @@
 #include "split_dialog.h"
 
 #include "command_frame.h"
+#include "conflict_question.h"
 #include "display_text.h"
 #include "folder_browser.h"
 #include "message_box.h"
 #include "paths.h"
+#include "shown_names.h"
 #include "split_options_file.h"
 #include "typed_char_filter.h"
 
@@ -18,6 +20,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <ctime>
 #include <system_error>
 
 namespace ncui {
@@ -161,7 +164,7 @@ void SplitDialog::Button1Click() {
 }
 
 std::optional<std::string> SplitDialog::Destination() {
-    const std::string destination = platform::ResolveTypedPath(
+    const std::string destination = platform::TypedPathOnDisk(
         platform::WithoutTrailingSeparator(m_history.Text()), state().CurrentDir,
         QFile::encodeName(QDir::homePath()).toStdString());
     if (platform::IsRootPath(destination) || platform::FolderExists(destination))
@@ -179,12 +182,20 @@ void SplitDialog::RunSplit(const std::string& destination, bool create) {
         std::lock_guard lock(m_foundMutex);
         m_found.emplace_back(line);
     };
+    // The split's thread waits while the question is asked here.
+    options.askReplace = [this](const nc::ExistingOutput& existing) {
+        nc::ReplaceAnswer answer = nc::ReplaceAnswer::Cancel;
+        QMetaObject::invokeMethod(
+            this, [&] { answer = AskReplace(existing); }, Qt::BlockingQueuedConnection);
+        return answer;
+    };
     const std::string source = platform::JoinPath(state().CurrentDir, state().SelectedName);
     const bool readPieces = m_readPieces;
+    nc::SplitResult result;
     const auto failure = RunPass(
         m_progressBar,
         [&](const nc::Progress& progress) {
-            nc::SplitPrograms(
+            result = nc::SplitPrograms(
                 source, destination, options, [readPieces] { return readPieces; }, progress);
         },
         [this] { ShowFoundPrograms(); });
@@ -196,8 +207,29 @@ void SplitDialog::RunSplit(const std::string& destination, bool create) {
     state().SelectedName.clear();
     state().OutputName.clear();
     host().RefreshFileList(false, true, false);
-    ShowCompletion(host(), this, "Ｏ番号毎に分割完了しました。");
+    // A cancel at a question ends it all, as in a copy: no completion.
+    if (!result.cancelled) ShowCompletion(host(), this, "Ｏ番号毎に分割完了しました。");
     accept();
+}
+
+// The question a copy asks before it replaces a file.
+nc::ReplaceAnswer SplitDialog::AskReplace(const nc::ExistingOutput& existing) {
+    fileops::Conflict conflict;
+    conflict.target = existing.path;
+    conflict.targetSize = existing.size;
+    conflict.targetModified = existing.modified;
+    conflict.sourceSize = existing.newSize;
+    conflict.sourceModified = std::time(nullptr);
+    switch (fileopsui::AskReplace(this, conflict)) {
+    case fileops::ConflictAnswer::Yes:
+        return nc::ReplaceAnswer::Yes;
+    case fileops::ConflictAnswer::No:
+        return nc::ReplaceAnswer::No;
+    case fileops::ConflictAnswer::YesToAll:
+        return nc::ReplaceAnswer::YesToAll;
+    default:
+        return nc::ReplaceAnswer::Cancel;
+    }
 }
 
 // Lines found since the last call go into the list, the newest selected.

@@ -42,6 +42,7 @@ class SplitDialog final : public PassDialog {
     // The folder to write into, or nothing when the user declined to create it.
     std::optional<std::string> Destination();
     void RunSplit(const std::string& destination, bool create);
+    nc::ReplaceAnswer AskReplace(const nc::ExistingOutput& existing);
     void ShowFoundPrograms();
 
     QLabel* m_sourceLabel;

@@ -1,13 +1,11 @@
 #include "display_text.h"
 
-#include "encoding.h"
+#include "shown_names.h"
 
 namespace platform {
 
 QString DisplayText(const std::string& bytes) {
-    if (IsValidUtf8(bytes)) return QString::fromStdString(bytes);
-    if (auto utf8 = Cp932ToUtf8(bytes)) return QString::fromStdString(*utf8);
-    return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    return QString::fromStdString(ShownText(bytes));
 }
 
 } // namespace platform

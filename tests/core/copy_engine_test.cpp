@@ -4,6 +4,7 @@
 #include "copy_engine.h"
 #include "fileops_fixtures.h"
 #include "fileops_texts.h"
+#include "system_reason.h"
 #include "temp_dir.h"
 
 #include <fcntl.h>
@@ -25,6 +26,8 @@ using fileops::TransferOutcome;
 using fileops::TransferReport;
 using fileops::TransferStatus;
 using fileops_test::Content;
+using fileops_test::FileSizeLimit;
+using fileops_test::ScratchTmpfs;
 using testsupport::Exists;
 using testsupport::ListNames;
 using testsupport::ReadFile;
@@ -116,7 +119,8 @@ TEST(CopyEngine, ProgressCountsEveryChunkAndEndsAtTheTotals) {
         Copy({dir.File("src/BIG.NC"), dir.File("src/SMALL.NC"), dir.File("src/LINK")},
              dir.File("dst"), callbacks);
     EXPECT_EQ(report.status, TransferStatus::Done);
-    EXPECT_EQ(report.progress.bytesTotal, 3u * (1 << 20) + 18);
+    // The selected link brings its file's bytes.
+    EXPECT_EQ(report.progress.bytesTotal, 2u * (3u * (1 << 20) + 17) + 1);
     EXPECT_EQ(report.progress.filesTotal, 3u);
     EXPECT_EQ(report.progress.bytesDone, report.progress.bytesTotal);
     EXPECT_EQ(report.progress.filesDone, report.progress.filesTotal);
@@ -355,6 +359,100 @@ TEST(CopyEngine, ALinkReplacesAFileAsALinkAndAFileReplacesALinkNotItsTarget) {
     EXPECT_EQ(ReadFile(dir.File("dst/X.NC")), "new");
     EXPECT_EQ(ReadFile(dir.File("outside/TARGET.NC")), "target");
     EXPECT_EQ(ListNames(dir.File("dst")), "X.NC src-link");
+}
+
+// CURRENT.NC is a relative link to lib/O1000.NC. Selected, it is copied as
+// the file, as cp does; inside a copied folder it stays a link, as with
+// cp -r; a move moves the link itself. A link to a folder stays a link.
+TEST(CopyEngine, ASelectedLinkToAFileIsCopiedAsTheFile) {
+    TempDir dir;
+    dir.Write("src/lib/O1000.NC", "O1000\r\n");
+    ASSERT_EQ(::symlink("lib/O1000.NC", dir.File("src/CURRENT.NC").c_str()), 0);
+    ASSERT_EQ(::symlink("lib", dir.File("src/LIB_LINK").c_str()), 0);
+    dir.Write("dst/.keep", "");
+    auto report = Copy({dir.File("src/CURRENT.NC"), dir.File("src/LIB_LINK")}, dir.File("dst"));
+    EXPECT_EQ(report.status, TransferStatus::Done);
+    EXPECT_TRUE(S_ISREG(StatOf(dir.File("dst/CURRENT.NC")).st_mode));
+    EXPECT_EQ(ReadFile(dir.File("dst/CURRENT.NC")), "O1000\r\n");
+    EXPECT_EQ(LinkTarget(dir.File("dst/LIB_LINK")), "lib");
+    EXPECT_EQ(report.progress.bytesTotal, 7u);
+    EXPECT_EQ(report.progress.bytesDone, 7u);
+
+    dir.Write("tree/.keep", "");
+    report = Copy({dir.File("src")}, dir.File("tree"));
+    EXPECT_EQ(report.status, TransferStatus::Done);
+    EXPECT_EQ(LinkTarget(dir.File("tree/src/CURRENT.NC")), "lib/O1000.NC");
+    EXPECT_EQ(ReadFile(dir.File("tree/src/CURRENT.NC")), "O1000\r\n");
+
+    dir.Write("moved/.keep", "");
+    report = Transfer(TransferKind::Move, {dir.File("src/CURRENT.NC")}, dir.File("moved")).Run({});
+    EXPECT_EQ(report.status, TransferStatus::Done);
+    EXPECT_EQ(LinkTarget(dir.File("moved/CURRENT.NC")), "lib/O1000.NC");
+    EXPECT_EQ(ListNames(dir.File("src")), "LIB_LINK lib");
+    EXPECT_EQ(ReadFile(dir.File("src/lib/O1000.NC")), "O1000\r\n");
+}
+
+using Failures = std::vector<std::pair<std::string, std::string>>;
+
+Failures FailuresOf(const TransferReport& report) {
+    Failures failures;
+    for (const auto& failure : report.failures)
+        failures.emplace_back(failure.path, failure.reason);
+    return failures;
+}
+
+// A_BIG.NC does not fit on a small disk; what comes after it is named as
+// not done, also a folder and a file in a folder that the stop cut short.
+TEST(CopyEngine, AFullDiskNamesEverySelectedEntryNotDone) {
+    TempDir dir;
+    ScratchTmpfs small(dir.File("small"), "size=1m");
+    if (!small.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here";
+    dir.Write("src/A_BIG.NC", Content(2 << 20, 'a'));
+    for (const char* name : {"B1.NC", "B2.NC", "TREE/B3.NC", "CUT/A.NC", "CUT/M_BIG.NC"})
+        dir.Write(std::string("src/") + name, name);
+    dir.Write("src/CUT/M_BIG.NC", Content(2 << 20, 'm'));
+    const std::string noRoom = fileops::SystemReason(ENOSPC);
+    const std::string notDone = fileops::kNotDoneReason;
+
+    auto report = Copy({dir.File("src/A_BIG.NC"), dir.File("src/B1.NC"), dir.File("src/TREE"),
+                        dir.File("src/B2.NC")},
+                       dir.File("small"));
+    EXPECT_EQ(report.status, TransferStatus::Failed);
+    EXPECT_EQ(report.outcomes, std::vector<TransferOutcome>(4, TransferOutcome::Failed));
+    EXPECT_EQ(FailuresOf(report), (Failures{{dir.File("small/A_BIG.NC"), noRoom},
+                                            {dir.File("src/B1.NC"), notDone},
+                                            {dir.File("src/TREE"), notDone},
+                                            {dir.File("src/B2.NC"), notDone}}));
+    EXPECT_EQ(ListNames(dir.File("small")), "");
+
+    report = Copy({dir.File("src/CUT"), dir.File("src/B1.NC")}, dir.File("small"));
+    EXPECT_EQ(report.status, TransferStatus::Failed);
+    EXPECT_EQ(FailuresOf(report), (Failures{{dir.File("small/CUT/M_BIG.NC"), noRoom},
+                                            {dir.File("src/CUT"), notDone},
+                                            {dir.File("src/B1.NC"), notDone}}));
+    EXPECT_EQ(AllPaths(dir.File("small")).find(".tornwel-"), std::string::npos);
+}
+
+// A file too big for where it goes is that file's failure alone: the
+// others are still copied and nothing else is reported.
+TEST(CopyEngine, AFileTooBigForItsPlaceStopsNothingElse) {
+    TempDir dir;
+    dir.Write("src/A_BIG.NC", Content(2 << 20, 'a'));
+    dir.Write("src/B1.NC", "b1");
+    dir.Write("src/B2.NC", "b2");
+    dir.Write("dst/.keep", "");
+    TransferReport report;
+    {
+        const FileSizeLimit limit(1 << 20);
+        report = Copy({dir.File("src/A_BIG.NC"), dir.File("src/B1.NC"), dir.File("src/B2.NC")},
+                      dir.File("dst"));
+    }
+    EXPECT_EQ(report.status, TransferStatus::Failed);
+    EXPECT_EQ(report.outcomes,
+              (std::vector{TransferOutcome::Failed, TransferOutcome::Done, TransferOutcome::Done}));
+    EXPECT_EQ(FailuresOf(report),
+              (Failures{{dir.File("src/A_BIG.NC"), fileops::SystemReason(EFBIG)}}));
+    EXPECT_EQ(ListNames(dir.File("dst")), ".keep B1.NC B2.NC");
 }
 
 TEST(CopyEngine, FilesWithoutAStatedSizeAreCopiedWhole) {

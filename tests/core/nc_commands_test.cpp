@@ -3,6 +3,7 @@
 #include "nc_error.h"
 #include "temp_dir.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <thread>
@@ -90,7 +91,10 @@ TEST(LinePass, MissingSourceCannotBeOpened) {
 
 class SplitTest : public testing::Test {
   protected:
+    // Into an empty OUT: an output left by an earlier split would be kept.
     std::string Split(const std::string& text, const nc::SplitOptions& options) {
+        std::filesystem::remove_all(Out());
+        m_dir.Write("OUT/.keep", "");
         const auto source = m_dir.Write("PROGS.NC", text);
         nc::SplitPrograms(source, Out(), options, {});
         return ListNames(Out());
@@ -129,9 +133,97 @@ TEST_F(SplitTest, EmptyLinesUnlessSkipped) {
     EXPECT_EQ(Output("O1.NC"), "O1\r\nX1\r\n");
 }
 
-TEST_F(SplitTest, LaterProgramOfTheSameNameReplacesTheEarlier) {
-    Split("O100\r\nX1\r\nO100\r\nX2\r\n", {});
-    EXPECT_EQ(Output("O100.NC"), "O100\r\nX2\r\n");
+// Programs of one name go into one file in their order, its "%" lines once.
+TEST_F(SplitTest, ProgramsOfOneNameGoIntoOneFileInOrder) {
+    const std::string text = "(HEAD)\r\nO100\r\nX1\r\nO200\r\nX2\r\n%\r\nO100(AGAIN)\r\nX3\r\n";
+    EXPECT_EQ(Split(text, {}), ".keep O100.NC O200.NC");
+    EXPECT_EQ(Output("O100.NC"), "(HEAD)\r\nO100\r\nX1\r\nO100(AGAIN)\r\nX3\r\n");
+    EXPECT_EQ(Output("O200.NC"), "O200\r\nX2\r\n");
+    Split(text, {true, true, false, false});
+    EXPECT_EQ(Output("O100.NC"), "(HEAD)\r\n%\r\nO100\r\nX1\r\nO100(AGAIN)\r\nX3\r\n%\r\n");
+    EXPECT_EQ(Output("O200.NC"), "%\r\nO200\r\nX2\r\n%\r\n");
+    // Numbered, each program has a name of its own.
+    EXPECT_EQ(Split(text, {false, false, true, false}),
+              ".keep O100_001.NC O100_003.NC O200_002.NC");
+    // A long program continued later keeps every byte.
+    std::string big = "O7\r\n";
+    for (int i = 0; i < 100000; ++i)
+        big += "N" + std::to_string(i) + "X1.\r\n";
+    Split(big + "O8\r\nX8\r\n" + big, {});
+    EXPECT_TRUE(Output("O7.NC") == big + big);
+}
+
+// What was in the destination before is replaced only when the answer says
+// so, one question per file; programs of a kept file's name are not written.
+class SplitOverExisting : public SplitTest {
+  protected:
+    void SetUp() override {
+        SplitTest::SetUp();
+        m_dir.Write("OUT/O100.NC", "hand edited 100");
+        m_dir.Write("OUT/O300.NC", "hand edited 300");
+        m_source = m_dir.Write("PROGS.NC", "O100\r\nX1\r\nO200\r\nO300\r\nO100\r\nX2\r\n");
+    }
+    nc::SplitResult Run(std::vector<nc::ReplaceAnswer> answers) {
+        nc::SplitOptions options;
+        options.askReplace = [this, answers](const nc::ExistingOutput& existing) {
+            m_asked.push_back(existing);
+            return m_asked.size() <= answers.size() ? answers[m_asked.size() - 1]
+                                                    : nc::ReplaceAnswer::Cancel;
+        };
+        return nc::SplitPrograms(m_source, Out(), options, {});
+    }
+    std::vector<std::string> AskedPaths() const {
+        std::vector<std::string> paths;
+        for (const auto& existing : m_asked)
+            paths.push_back(existing.path);
+        return paths;
+    }
+    std::string m_source;
+    std::vector<nc::ExistingOutput> m_asked;
+};
+
+TEST_F(SplitOverExisting, YesReplacesWithEveryProgramOfTheName) {
+    const auto result = Run({nc::ReplaceAnswer::Yes, nc::ReplaceAnswer::Yes});
+    EXPECT_EQ(AskedPaths(), (std::vector<std::string>{Out() + "/O100.NC", Out() + "/O300.NC"}));
+    EXPECT_EQ(m_asked[0].size, 15u);
+    EXPECT_EQ(m_asked[0].newSize, 10u);
+    EXPECT_EQ(Output("O100.NC"), "O100\r\nX1\r\nO100\r\nX2\r\n");
+    EXPECT_EQ(Output("O300.NC"), "O300\r\n");
+    EXPECT_TRUE(result.keptFiles.empty());
+    EXPECT_FALSE(result.cancelled);
+}
+
+TEST_F(SplitOverExisting, NoKeepsTheFileAndWritesTheOthers) {
+    const auto result = Run({nc::ReplaceAnswer::No, nc::ReplaceAnswer::Yes});
+    EXPECT_EQ(AskedPaths().size(), 2u);
+    EXPECT_EQ(Output("O100.NC"), "hand edited 100");
+    EXPECT_EQ(Output("O200.NC"), "O200\r\n");
+    EXPECT_EQ(Output("O300.NC"), "O300\r\n");
+    EXPECT_EQ(result.keptFiles, std::vector<std::string>{Out() + "/O100.NC"});
+    EXPECT_EQ(result.writtenFiles,
+              (std::vector<std::string>{Out() + "/O200.NC", Out() + "/O300.NC"}));
+}
+
+TEST_F(SplitOverExisting, YesToAllAsksOnce) {
+    Run({nc::ReplaceAnswer::YesToAll});
+    EXPECT_EQ(AskedPaths().size(), 1u);
+    EXPECT_EQ(Output("O300.NC"), "O300\r\n");
+}
+
+TEST_F(SplitOverExisting, CancelStopsAndKeepsWhatWasWritten) {
+    const auto result = Run({nc::ReplaceAnswer::Yes, nc::ReplaceAnswer::Cancel});
+    EXPECT_TRUE(result.cancelled);
+    EXPECT_EQ(Output("O100.NC"), "O100\r\nX1\r\n");
+    EXPECT_EQ(Output("O300.NC"), "hand edited 300");
+    EXPECT_EQ(ListNames(Out()), ".keep O100.NC O200.NC O300.NC");
+}
+
+TEST_F(SplitOverExisting, WithoutAQuestionExistingFilesAreKept) {
+    const auto result = nc::SplitPrograms(m_source, Out(), {}, {});
+    EXPECT_EQ(Output("O100.NC"), "hand edited 100");
+    EXPECT_EQ(Output("O300.NC"), "hand edited 300");
+    EXPECT_EQ(result.keptFiles.size(), 2u);
+    EXPECT_EQ(Output("O200.NC"), "O200\r\n");
 }
 
 TEST_F(SplitTest, LinesBeforeTheFirstProgramGoIntoTheFirstFileOnce) {

@@ -2,6 +2,7 @@
 #include "local_time.h"
 #include "main_state.h"
 #include "paths.h"
+#include "shown_names.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +38,51 @@ TEST(Paths, TypedPathsResolve) {
     EXPECT_EQ(resolve("."), "/nc/work");
     EXPECT_EQ(resolve("~op"), "/nc/work/~op");     // only "~" itself is the home folder
     EXPECT_EQ(resolve("Ab/ｱｲ"), "/nc/work/Ab/ｱｲ"); // case and bytes kept
+}
+
+// 機械A用 in CP932 bytes, and the text it shows.
+const std::string kCp932Folder = "\x8B\x40\x8A\x42\x41\x97\x70";
+const std::string kShownFolder = "機械A用";
+
+TEST(ShownNames, NamesShowAsUtf8ElseCp932ElseLatin1) {
+    EXPECT_EQ(platform::ShownText("O100.NC"), "O100.NC");
+    EXPECT_EQ(platform::ShownText(kShownFolder), kShownFolder);
+    EXPECT_EQ(platform::ShownText(kCp932Folder), kShownFolder);
+    EXPECT_EQ(platform::ShownText("\x80\xFF"), "\u0080\u00FF"); // neither: byte by byte
+}
+
+// A typed name that no entry has byte for byte means the one entry that
+// shows it; a name of its own, or two that show it, stay as typed.
+TEST(ShownNames, ATypedNameMeansTheOneEntryThatShowsIt) {
+    TempDir dir;
+    dir.Write(kCp932Folder + "/PART.NC", "x");
+    dir.Write("both/" + kCp932Folder + "/.keep", "");
+    dir.Write("both/" + kShownFolder + "/.keep", "");
+    const auto nameFor = [&](const std::string& folder, const std::string& typed) {
+        return platform::EntryNameFor(dir.File(folder), typed);
+    };
+    EXPECT_EQ(nameFor("", kShownFolder), kCp932Folder);
+    EXPECT_EQ(nameFor("", kCp932Folder), kCp932Folder);
+    EXPECT_EQ(nameFor("both", kShownFolder), kShownFolder);
+    EXPECT_EQ(nameFor("", "NEW"), "NEW");
+    EXPECT_EQ(nameFor("missing", kShownFolder), kShownFolder);
+    EXPECT_EQ(platform::PathOnDisk(dir.File(kShownFolder + "/PART.NC")),
+              dir.File(kCp932Folder + "/PART.NC"));
+    EXPECT_EQ(platform::PathOnDisk(dir.File(kShownFolder + "/NEW/" + kShownFolder)),
+              dir.File(kCp932Folder + "/NEW/" + kShownFolder));
+    EXPECT_EQ(platform::TypedPathOnDisk(kShownFolder + "/", dir.path(), "/home"),
+              dir.File(kCp932Folder));
+}
+
+// Two entries of different bytes that show the same text: none is chosen.
+TEST(ShownNames, TwoEntriesThatShowTheTypedNameLeaveItAsTyped) {
+    TempDir dir;
+    // "∪" has two spellings in CP932: 0x81BE and 0x879C.
+    dir.Write("\x81\xBE/.keep", "");
+    dir.Write("\x87\x9C/.keep", "");
+    ASSERT_EQ(platform::ShownText("\x81\xBE"), platform::ShownText("\x87\x9C"));
+    const std::string shown = platform::ShownText("\x81\xBE");
+    EXPECT_EQ(platform::EntryNameFor(dir.path(), shown), shown);
 }
 
 TEST(IsFolder, MissingPathsCountAsFolders) {

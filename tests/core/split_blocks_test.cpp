@@ -16,6 +16,8 @@ using testsupport::ReadFile;
 using testsupport::TempDir;
 
 // Every line in turn, pending lines written when the next program starts.
+// Programs of one name share a file, whose "%" lines come once: before its
+// first program and at its end.
 std::map<std::string, std::string> SplitByLines(const std::string& text,
                                                 const nc::SplitOptions& options) {
     std::map<std::string, std::string> files;
@@ -28,7 +30,6 @@ std::map<std::string, std::string> SplitByLines(const std::string& text,
     while (lines.Next(line)) {
         if (nc::IsProgramStartLine(line)) {
             if (count > 0) {
-                if (options.percentLast) add("%");
                 files[current] += pending;
                 pending.clear();
             }
@@ -37,15 +38,18 @@ std::map<std::string, std::string> SplitByLines(const std::string& text,
             char serial[16];
             std::snprintf(serial, sizeof serial, "_%03d", ++count);
             current = name + (options.numbered ? serial : "") + ".NC";
-            files[current].clear();
-            if (options.percentFirst) add("%");
+            if (!files.contains(current) && options.percentFirst) add("%");
+            files[current];
         }
         if (!line.empty() && line[0] == '%') continue;
         if (options.skipEmpty && line.empty()) continue;
         add(line);
     }
-    if (options.percentLast) add("%");
     files[current] += pending;
+    if (options.percentLast) {
+        for (auto& [name, content] : files)
+            content += "%\r\n";
+    }
     return files;
 }
 

@@ -224,6 +224,28 @@ TEST(Cli, SplitCreatesTheDestination) {
     EXPECT_NE(none.err.find("Ｏ番号が見つかりません。"), std::string::npos);
 }
 
+// A file that was in the destination is replaced only with --yes; without
+// it the file is named and left, the others written, exit 1. Programs of one
+// number go into one file.
+TEST(Cli, SplitReplacesAnExistingFileOnlyWithYes) {
+    TempDir dir;
+    const auto file = dir.Write("P.NC", "O100\r\nX1\r\nO200\r\nX2\r\nO100\r\nX3\r\n");
+    dir.Write("OUT/O100.NC", "hand edited");
+    const auto kept = Nc({"split", "--dest", dir.File("OUT"), file});
+    EXPECT_EQ(kept.status, 1);
+    EXPECT_NE(kept.err.find(file + ": existing files left as they were (--yes replaces them): " +
+                            dir.File("OUT/O100.NC")),
+              std::string::npos)
+        << kept.err;
+    EXPECT_EQ(ReadFile(dir.File("OUT/O100.NC")), "hand edited");
+    EXPECT_EQ(ReadFile(dir.File("OUT/O200.NC")), "O200\r\nX2\r\n");
+
+    const auto replaced = Nc({"split", "--dest", dir.File("OUT"), "--yes", file});
+    EXPECT_EQ(replaced.status, 0) << replaced.err;
+    EXPECT_EQ(ReadFile(dir.File("OUT/O100.NC")), "O100\r\nX1\r\nO100\r\nX3\r\n");
+    EXPECT_EQ(ListNames(dir.File("OUT")), "O100.NC O200.NC");
+}
+
 TEST(Cli, FailedSplitCreatesNoDestination) {
     TempDir dir;
     const auto plain = dir.Write("X.NC", "G01X1\r\nX2\r\n");

@@ -12,12 +12,14 @@
 #include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QCompleter>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeView>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 
 using testsupport::BoxRecorder;
@@ -102,6 +104,73 @@ class BoxesSortingTest : public QObject {
         QCOMPARE(PathBox()->currentText(), listed);
         QCOMPARE(Items(PathBox()).first(), listed);
         QCOMPARE(Names(*m_window).contains(".."), listed != "/");
+    }
+
+    // An entry of the history that starts with the typed text is offered in
+    // a list, never written into the box: Enter takes the typed text.
+    void typedTextIsTakenAsTyped_data() {
+        QTest::addColumn<bool>("pathBox");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("path") << true << "@/nc/SUB/deeper"
+                              << "@/nc/SUB";
+        QTest::newRow("mask") << false << "*.NC1"
+                              << "*.NC";
+    }
+    void typedTextIsTakenAsTyped() {
+        QFETCH(bool, pathBox);
+        QFETCH(QString, entry);
+        QFETCH(QString, typed);
+        entry.replace("@", Path("."));
+        typed.replace("@", Path("."));
+        filelist::SaveHistoryFile(Settings(pathBox ? "MainPath.LST" : "Mask.LST"),
+                                  {entry.toStdString()});
+        Open(Path("nc"));
+        QComboBox* box = pathBox ? PathBox() : MaskBox();
+        box->setFocus();
+        box->lineEdit()->clear();
+        BoxRecorder recorder;
+        testsupport::TypeAtKeyboard(typed);
+        QTRY_COMPARE(testsupport::Offered(box), QStringList{entry});
+        QCOMPARE(box->currentText(), typed);
+        testsupport::PressAtKeyboard(Qt::Key_Return);
+        QVERIFY(recorder.boxes.isEmpty());
+        const auto& state = m_window->state();
+        QCOMPARE(QString::fromStdString(pathBox ? state.CurrentDir : state.FileMask),
+                 pathBox ? QDir(typed).absolutePath() : typed);
+        QVERIFY(!box->completer()->popup()->isVisible());
+    }
+
+    // A folder named in CP932 bytes (機械A用), entered from the list: the path
+    // box shows its characters, and Enter there, or the shown path typed,
+    // lists that folder; nothing asks to create it.
+    void aCp932FolderIsFoundByWhatItShows_data() {
+        QTest::addColumn<bool>("typed");
+        QTest::newRow("Enter on the shown path") << false;
+        QTest::newRow("shown path typed") << true;
+    }
+    void aCp932FolderIsFoundByWhatItShows() {
+        QFETCH(bool, typed);
+        const std::string folder = m_fixture->Bytes("nc") + "/\x8B\x40\x8A\x42\x41\x97\x70";
+        QCOMPARE(::mkdir(folder.c_str(), 0755), 0);
+        Open(Path("nc"));
+        m_window->SelectOnlyItem(
+            m_window->fileModel()->FindName(folder.substr(folder.rfind('/') + 1)));
+        QTest::keyClick(m_window->fileList(), Qt::Key_Return);
+        QCOMPARE(m_window->state().CurrentDir, folder);
+        const QString shown = Path("nc/機械A用");
+        QCOMPARE(PathBox()->currentText(), shown);
+        BoxRecorder recorder;
+        if (typed) {
+            TypeAndEnter(PathBox(), shown);
+        } else {
+            QTest::keyClick(PathBox(), Qt::Key_Return);
+        }
+        QVERIFY(recorder.boxes.isEmpty());
+        QCOMPARE(m_window->state().CurrentDir, folder);
+        const auto entries = std::filesystem::directory_iterator(m_fixture->Bytes("nc"));
+        QCOMPARE(std::distance(begin(entries), end(entries)), 6); // 3 folders, 3 files
+        QVERIFY(!QFileInfo::exists(shown));
     }
 
     void missingFolderIsCreatedOnlyWhenAsked_data() {

@@ -25,7 +25,10 @@
 #include <QTreeView>
 #include <QUrl>
 #include <cerrno>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using fileopsui::CopyMoveDialog;
@@ -493,6 +496,63 @@ class FileTransferTest : public QObject {
                  (QStringList{Path("x"), Path("dst"), Path("DST")}));
     }
 
+    // "out/old_jobs" in the history and "out" typed: the longer path is only
+    // offered in a list; Enter takes the text as typed, Down and Enter the entry.
+    void typedDestinationIsTheDestination_data() {
+        QTest::addColumn<bool>("pick");
+        QTest::newRow("typed") << false;
+        QTest::newRow("picked with the arrow key") << true;
+    }
+    void typedDestinationIsTheDestination() {
+        QFETCH(bool, pick);
+        QVERIFY(m_fixture->Write("out/old_jobs/A.NC", "older a"));
+        WriteHistory({Path("out/old_jobs")});
+        ScriptedBoxes boxes({platform::IDNO});
+        QVERIFY(InDialog({"A.NC"}, "m", [&](CopyMoveDialog& dialog) {
+            QComboBox* box = dialog.destinationBox();
+            QTRY_VERIFY(box->hasFocus());
+            box->lineEdit()->clear();
+            testsupport::TypeAtKeyboard(Path("out"));
+            QCOMPARE(box->currentText(), Path("out"));
+            QTRY_COMPARE(testsupport::Offered(box), QStringList{Path("out/old_jobs")});
+            if (pick) {
+                testsupport::PressAtKeyboard(Qt::Key_Down);
+                QCOMPARE(box->currentText(), Path("out/old_jobs"));
+            }
+            testsupport::PressAtKeyboard(Qt::Key_Return);
+        }));
+        QCOMPARE(ReadBytes(Path("out/old_jobs/A.NC")), QByteArray("older a"));
+        if (pick) {
+            QCOMPARE(boxes.boxes.size(), 2);
+            QVERIFY(boxes.boxes[0].text.startsWith("すでに" + Path("out/old_jobs/A.NC")));
+            QCOMPARE(ReadBytes(Path("nc/A.NC")), QByteArray("new a"));
+        } else {
+            QCOMPARE(boxes.Texts(), QStringList{"ファイルを移動しました。"});
+            QCOMPARE(Files(Path("out")), (QStringList{"A.NC", "old_jobs"}));
+            QCOMPARE(ReadBytes(Path("out/A.NC")), QByteArray("new a"));
+        }
+        QCOMPARE(testsupport::History(PathList()).first(),
+                 pick ? Path("out/old_jobs") : Path("out"));
+    }
+
+    // A folder named in CP932 bytes (機械A用) typed as the characters it shows:
+    // the copy goes into it, without a question and without a UTF-8 twin.
+    void aCp932FolderIsTheDestinationItShows() {
+        const std::string folder = m_fixture->Bytes("dst") + "/\x8B\x40\x8A\x42\x41\x97\x70";
+        QCOMPARE(::mkdir(folder.c_str(), 0755), 0);
+        ScriptedBoxes boxes;
+        QVERIFY(InDialog({"A.NC"}, "c",
+                         [&](CopyMoveDialog& dialog) { Send(dialog, Path("dst/機械A用")); }));
+        QCOMPARE(boxes.Texts(), QStringList{"ファイルをコピーしました。"});
+        std::ifstream copied(folder + "/A.NC", std::ios::binary);
+        const std::string content((std::istreambuf_iterator<char>(copied)),
+                                  std::istreambuf_iterator<char>());
+        QCOMPARE(content, std::string("new a"));
+        const auto entries = std::filesystem::directory_iterator(m_fixture->Bytes("dst"));
+        QCOMPARE(std::distance(begin(entries), end(entries)), 1);
+        QVERIFY(!QFileInfo::exists(Path("dst/機械A用")));
+    }
+
     // --- Copy and move -------------------------------------------------------
 
     void copyCopiesFilesAndTreesAndLeavesTheList() {
@@ -642,6 +702,34 @@ class FileTransferTest : public QObject {
         QCOMPARE(ReadBytes(Path("dst/BIG.NC")), big);
         QCOMPARE(Files(Path("dst")), (QStringList{"BIG.NC", "X.NC"}));
         QCOMPARE(listed.count(), 0);
+    }
+
+    // A full disk stops the copy at A_BIG.NC: the report names it with the
+    // system's reason and each entry after it as not done.
+    void aStoppedTransferNamesWhatItDidNotDo_data() { cancelButtonAbortsTheTransfer_data(); }
+    void aStoppedTransferNamesWhatItDidNotDo() {
+        QFETCH(QString, command);
+        fileops_test::ScratchTmpfs volume(m_fixture->Bytes("volume"), "size=1m");
+        if (!volume.mounted()) QSKIP("cannot mount a tmpfs here");
+        QVERIFY(m_fixture->Write("nc/A_BIG.NC", QByteArray(2 << 20, 'a')));
+        for (const char* name : {"B1.NC", "B2.NC", "B3.NC"})
+            QVERIFY(m_fixture->Write(QString("nc/") + name, name));
+        m_window->RefreshFileList(false, false, false);
+        ScriptedBoxes boxes;
+        QVERIFY(InDialog({"A_BIG.NC", "B1.NC", "B2.NC", "B3.NC"}, command,
+                         [&](CopyMoveDialog& dialog) { Send(dialog, Path("volume")); }));
+        const QString notDone = "処理が途中で止まったため、実行されていません。";
+        QCOMPARE(boxes.Texts(),
+                 QStringList{QString(command == "c" ? "ｺﾋﾟｰ出来なかったﾌｧｲﾙがあります。"
+                                                    : "移動出来なかったﾌｧｲﾙがあります。") +
+                             "\n" + Path("volume/A_BIG.NC") + ": " +
+                             QString::fromStdString(fileops::SystemReason(ENOSPC)) + "\n" +
+                             Path("nc/B1.NC") + ": " + notDone + "\n" + Path("nc/B2.NC") + ": " +
+                             notDone + "\n" + Path("nc/B3.NC") + ": " + notDone});
+        QCOMPARE(boxes.boxes[0].icon, platform::MessageIcon::Stop);
+        QCOMPARE(Files(Path("volume")), QStringList{});
+        QCOMPARE(Files(Path("nc")),
+                 (QStringList{"A.NC", "A_BIG.NC", "B.NC", "B1.NC", "B2.NC", "B3.NC", "SUB"}));
     }
 
     // --- Files dropped on the window -----------------------------------------

@@ -155,6 +155,55 @@ class SplitJoinVarsTest : public QObject {
         QCOMPARE(QDir(Path("nc")).entryList(QDir::Files).size(), 6);
     }
 
+    // SUB holds hand-edited O100.NC and O200.NC; the source has O100 twice.
+    // Each is replaced only after the copy's question, one per file.
+    void splitAsksBeforeReplacingAFileThatWasThere_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("questions");
+        QTest::addColumn<bool>("replaced");
+        QTest::addColumn<bool>("done");
+        QTest::newRow("yes") << int(platform::IDYES) << 2 << true << true;
+        QTest::newRow("no") << int(platform::IDNO) << 2 << false << true;
+        QTest::newRow("yes to all") << int(platform::IDYESTOALL) << 1 << true << true;
+        QTest::newRow("cancel") << int(platform::IDCANCEL) << 1 << false << false;
+    }
+    void splitAsksBeforeReplacingAFileThatWasThere() {
+        QFETCH(int, answer);
+        QFETCH(int, questions);
+        QFETCH(bool, replaced);
+        QFETCH(bool, done);
+        QVERIFY(m_fixture->Write("nc/TWICE.NC", "O100\r\nX1\r\nO200\r\nX2\r\nO100\r\nX3\r\n"));
+        QVERIFY(m_fixture->Write("nc/SUB/O100.NC", "hand 100"));
+        QVERIFY(m_fixture->Write("nc/SUB/O200.NC", "hand 200"));
+        m_window->RefreshFileList(false, false, false);
+        Select({"TWICE.NC"});
+        BoxRecorder recorder;
+        recorder.answer = answer;
+        QVERIFY(DriveDialog<ncui::SplitDialog>([&] { Key('b'); },
+                                               [&](auto& dialog) {
+                                                   TypeInto(dialog.destinationBox(), "SUB");
+                                                   QTest::keyClick(dialog.destinationBox(),
+                                                                   Qt::Key_Return);
+                                                   QVERIFY(!dialog.isVisible());
+                                               }));
+        QCOMPARE(recorder.boxes.size(), questions + (done ? 1 : 0));
+        for (int i = 0; i < questions; ++i) {
+            const QString target = Path(i == 0 ? "nc/SUB/O100.NC" : "nc/SUB/O200.NC");
+            QVERIFY2(recorder.boxes[i].text.startsWith("すでに" + target +
+                                                       "が有ります。\n上書きしますか？"),
+                     qPrintable(recorder.boxes[i].text));
+            QCOMPARE(recorder.boxes[i].caption, QString("警告"));
+            QCOMPARE(recorder.boxes[i].buttons, platform::MessageButtons::YesNoAllCancel);
+        }
+        if (done) QCOMPARE(recorder.boxes.last().text, QString("Ｏ番号毎に分割完了しました。"));
+        QCOMPARE(ReadBytes(Path("nc/SUB/O100.NC")),
+                 replaced ? QByteArray("O100\r\nX1\r\nO100\r\nX3\r\n") : QByteArray("hand 100"));
+        QCOMPARE(ReadBytes(Path("nc/SUB/O200.NC")),
+                 replaced ? QByteArray("O200\r\nX2\r\n") : QByteArray("hand 200"));
+        QCOMPARE(QDir(Path("nc/SUB")).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{"O100.NC", "O200.NC"}));
+    }
+
     void splitAnsweredNoWritesNothing() {
         Select({"PROGS.NC"});
         BoxRecorder recorder;
@@ -255,6 +304,28 @@ class SplitJoinVarsTest : public QObject {
         QCOMPARE(m_window->state().OutputName, std::string("B.NC"));
         QCOMPARE(History(Settings("NAME.LST")), (QStringList{"ALL.NC"}));
         QVERIFY(m_window->fileModel()->FindName("ALL.NC") >= 0);
+    }
+
+    // "ALL.NC.OLD" in the history and "ALL.NC" typed: the entry is offered,
+    // and Enter joins into the name as typed.
+    void joinNameIsTakenAsTyped() {
+        filelist::SaveHistoryFile(Settings("NAME.LST"), {"ALL.NC.OLD"});
+        Select({"A.NC", "B.NC"});
+        BoxRecorder recorder;
+        QVERIFY(DriveDialog<ncui::JoinDialog>([&] { Key('k'); },
+                                              [&](auto& dialog) {
+                                                  QComboBox* box = dialog.nameBox();
+                                                  QTRY_VERIFY(box->hasFocus());
+                                                  box->lineEdit()->clear();
+                                                  testsupport::TypeAtKeyboard("ALL.NC");
+                                                  QTRY_COMPARE(testsupport::Offered(box),
+                                                               QStringList{"ALL.NC.OLD"});
+                                                  testsupport::PressAtKeyboard(Qt::Key_Return);
+                                                  QVERIFY(!dialog.isVisible());
+                                              }));
+        QCOMPARE(ReadBytes(Path("nc/ALL.NC")), QByteArray("O1\r\nX1.O2\r\nX2.\r\n"));
+        QVERIFY(!QFileInfo::exists(Path("nc/ALL.NC.OLD")));
+        QCOMPARE(History(Settings("NAME.LST")), (QStringList{"ALL.NC", "ALL.NC.OLD"}));
     }
 
     void joinAsksBeforeReplacing_data() {

@@ -5,8 +5,10 @@
 #include "history_list.h"
 #include "main_window.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDropEvent>
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -51,11 +53,50 @@ inline QStringList History(const std::string& path) {
     return texts;
 }
 
+// Types the text into the widget key by key; a character beyond ASCII
+// arrives as the text of a key, as an input method commits it.
+inline void TypeText(QWidget* widget, const QString& text) {
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClicks(widget, QString(c));
+        } else {
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+    }
+}
+
 // Replaces a box's text by typing. Keys go to the box, as the keyboard's do.
 inline void TypeInto(QComboBox* box, const QString& text) {
     box->lineEdit()->selectAll();
     QTest::keyClick(box, Qt::Key_Backspace);
-    QTest::keyClicks(box, text);
+    TypeText(box, text);
+}
+
+// Where a key typed now arrives: an open pop-up (such as a box's list of
+// matches) takes it, else the widget with the focus.
+inline QWidget* KeyboardTarget() {
+    if (QWidget* popup = QApplication::activePopupWidget()) return popup;
+    return QApplication::focusWidget();
+}
+
+// Types the text key by key where the keyboard's keys would arrive.
+inline void TypeAtKeyboard(const QString& text) {
+    for (const QChar c : text)
+        TypeText(KeyboardTarget(), QString(c));
+}
+
+inline void PressAtKeyboard(Qt::Key key) {
+    QTest::keyClick(KeyboardTarget(), key);
+}
+
+// The entries a box offers in its list of matches while it is open.
+inline QStringList Offered(const QComboBox* box) {
+    QStringList offered;
+    const QAbstractItemView* popup = box->completer()->popup();
+    if (!popup->isVisible()) return offered;
+    for (int row = 0; row < popup->model()->rowCount(); ++row)
+        offered << popup->model()->index(row, 0).data().toString();
+    return offered;
 }
 
 // Selects exactly these rows of the file list; false when one is missing.
