@@ -133,10 +133,12 @@ void SequenceNumbering::EditJumps(std::int64_t lineNumber) {
             m_report.Warn(lineNumber, Text(kMissingTarget, JumpWord(line, jump)));
             continue;
         }
-        // A target keeps its number when numbers are removed.
-        if (m_options.mode == NumberMode::Remove) continue;
+        // A target keeps its number when numbers are removed; a jump whose
+        // number stays the same keeps its digits as written.
+        const std::uint64_t number = NumberOf(*ordinal);
+        if (m_options.mode == NumberMode::Remove || number == jump.value) continue;
         m_jumped.append(line.substr(copied, jump.begin - copied));
-        AppendNumber(m_jumped, NumberOf(*ordinal), m_options.width);
+        AppendNumber(m_jumped, number, m_options.width);
         copied = jump.end;
         ++m_report.jumpsRewritten;
     }
