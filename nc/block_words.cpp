@@ -1,6 +1,9 @@
 #include "block_words.h"
 
 #include <optional>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace nc {
 namespace {
@@ -67,7 +70,7 @@ class JumpScan final {
             const char c = m_line[at];
             if (c == '(') {
                 at = CommentEnd(m_line, at);
-            } else if (IsLeadByte(c)) {
+            } else if (IsDoubleByteAt(m_line, at)) {
                 at += 2;
             } else if (IsLetter(c)) {
                 at = Word(at);
@@ -179,9 +182,24 @@ BlockStart ReadBlockStart(std::string_view line) {
     return start;
 }
 
+// Sixteen bytes at a time: every line is asked, and few hold a jump.
 bool MayHoldJump(std::string_view line) {
-    for (const char c : line) {
-        if (c == 'O' || c == 'o' || c == 'M' || c == 'm') return true;
+    const char* at = line.data();
+    const char* const end = at + line.size();
+#if defined(__SSE2__)
+    const __m128i lowerCase = _mm_set1_epi8(0x20);
+    const __m128i o = _mm_set1_epi8('o');
+    const __m128i m = _mm_set1_epi8('m');
+    for (; end - at >= 16; at += 16) {
+        const __m128i bytes =
+            _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), lowerCase);
+        const __m128i found = _mm_or_si128(_mm_cmpeq_epi8(bytes, o), _mm_cmpeq_epi8(bytes, m));
+        if (_mm_movemask_epi8(found) != 0) return true;
+    }
+#endif
+    for (; at < end; ++at) {
+        const char c = static_cast<char>(*at | 0x20);
+        if (c == 'o' || c == 'm') return true;
     }
     return false;
 }

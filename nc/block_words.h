@@ -24,10 +24,14 @@ inline bool IsDigit(char c) {
 inline bool IsLetter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
-// The first byte of a CP932 double-byte character.
-inline bool IsLeadByte(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+// Whether a CP932 double-byte character starts at `at`: a lead byte and a
+// byte that can follow it ("(" and ")" never can, so comments are found).
+inline bool IsDoubleByteAt(std::string_view line, std::size_t at) {
+    const auto lead = static_cast<unsigned char>(line[at]);
+    if (!((lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC))) return false;
+    if (at + 1 >= line.size()) return false;
+    const auto trail = static_cast<unsigned char>(line[at + 1]);
+    return (trail >= 0x40 && trail <= 0x7E) || (trail >= 0x80 && trail <= 0xFC);
 }
 
 // Where a comment that starts at `at` ("(") ends: after its ")", or the end.

@@ -59,7 +59,7 @@ class BlankWriter final {
                 Put(m_line.substr(at, end - at), false);
                 m_last = ')';
                 at = end;
-            } else if (IsLeadByte(c) && at + 1 < m_line.size()) {
+            } else if (IsDoubleByteAt(m_line, at)) {
                 Put(m_line.substr(at, 2), false);
                 m_last = c;
                 at += 2;
@@ -132,7 +132,7 @@ bool UpperCaseWords(std::string_view line, std::string& out) {
         const char c = line[at];
         std::size_t next = at + 1;
         if (c == '(') next = CommentEnd(line, at);
-        if (IsLeadByte(c)) next = std::min(at + 2, line.size());
+        if (IsDoubleByteAt(line, at)) next = at + 2;
         if (c >= 'a' && c <= 'z') {
             if (!changed) out.append(line.substr(0, at));
             changed = true;

@@ -69,22 +69,25 @@ void SequenceNumbering::Edit(std::string_view line, std::int64_t lineNumber, Byt
         out.Append(line);
         return;
     }
+    if (!MayHoldJump(line)) {
+        EditNumber(line, start, lineNumber, out);
+        return;
+    }
     m_numbered.clear();
-    EditNumber(line, start, lineNumber);
-    if (MayHoldJump(line)) EditJumps(lineNumber);
-    out.Append(m_numbered);
+    EditNumber(line, start, lineNumber, m_numbered);
+    EditJumps(lineNumber, out);
 }
 
 void SequenceNumbering::EditNumber(std::string_view line, const BlockStart& start,
-                                   std::int64_t lineNumber) {
+                                   std::int64_t lineNumber, ByteBuffer& out) {
     const SequenceWord& word = start.number;
     if (start.hasNumber && !word.plain) {
         m_report.Warn(lineNumber, Text(kNotPlainNumber, line.substr(word.begin, word.end - word.begin)));
-        m_numbered.append(line);
+        out.Append(line);
         return;
     }
     if (!IsCounted(m_options.mode, start)) {
-        m_numbered.append(line);
+        out.Append(line);
         return;
     }
     if (m_options.mode == NumberMode::Remove) {
@@ -92,11 +95,11 @@ void SequenceNumbering::EditNumber(std::string_view line, const BlockStart& star
         ++m_counter;
         if (kept) {
             m_report.Warn(lineNumber, Text(kKeptTarget, line.substr(word.begin, word.end - word.begin)));
-            m_numbered.append(line);
+            out.Append(line);
             return;
         }
-        m_numbered.append(line.substr(0, word.begin));
-        m_numbered.append(line.substr(word.blankEnd));
+        out.Append(line.substr(0, word.begin));
+        out.Append(line.substr(word.blankEnd));
         ++m_report.numbersRemoved;
         return;
     }
@@ -104,24 +107,22 @@ void SequenceNumbering::EditNumber(std::string_view line, const BlockStart& star
     ++m_counter;
     ++m_report.numbersWritten;
     if (start.hasNumber) {
-        m_numbered.append(line.substr(0, word.begin + 1));
-        m_numbered.append(number);
-        m_numbered.append(line.substr(word.end));
+        out.Append(line.substr(0, word.begin + 1));
+        out.Append(number);
+        out.Append(line.substr(word.end));
         return;
     }
-    m_numbered.append(line.substr(0, start.insertAt));
-    m_numbered += 'N';
-    m_numbered.append(number);
-    m_numbered += ' ';
-    m_numbered.append(line.substr(start.insertAt));
+    out.Append(line.substr(0, start.insertAt));
+    out.Append("N");
+    out.Append(number);
+    out.Append(" ");
+    out.Append(line.substr(start.insertAt));
 }
 
-void SequenceNumbering::EditJumps(std::int64_t lineNumber) {
+void SequenceNumbering::EditJumps(std::int64_t lineNumber, ByteBuffer& out) {
+    const std::string_view line = m_numbered.view();
     m_jumps.clear();
-    FindJumps(m_numbered, m_jumps);
-    if (m_jumps.empty()) return;
-    const std::string_view line = m_numbered;
-    m_jumped.clear();
+    FindJumps(line, m_jumps);
     std::size_t copied = 0;
     for (const JumpSite& jump : m_jumps) {
         if (!jump.plain) {
@@ -137,14 +138,14 @@ void SequenceNumbering::EditJumps(std::int64_t lineNumber) {
         // number stays the same keeps its digits as written.
         const std::uint64_t number = NumberOf(*ordinal);
         if (m_options.mode == NumberMode::Remove || number == jump.value) continue;
-        m_jumped.append(line.substr(copied, jump.begin - copied));
-        AppendNumber(m_jumped, number, m_options.width);
+        out.Append(line.substr(copied, jump.begin - copied));
+        m_number.clear();
+        AppendNumber(m_number, number, m_options.width);
+        out.Append(m_number);
         copied = jump.end;
         ++m_report.jumpsRewritten;
     }
-    if (copied == 0) return;
-    m_jumped.append(line.substr(copied));
-    m_numbered.swap(m_jumped);
+    out.Append(line.substr(copied));
 }
 
 } // namespace nc

@@ -39,10 +39,11 @@ class SequenceNumbering final {
     // The new number of the block with this ordinal in the current program.
     std::uint64_t NumberOf(std::uint64_t ordinal) const;
     const std::string& FormattedNumber(std::uint64_t ordinal, std::int64_t lineNumber);
-    // The line with its number handled, into m_numbered.
-    void EditNumber(std::string_view line, const BlockStart& start, std::int64_t lineNumber);
-    // Rewrites or reports the jumps of the line in m_numbered.
-    void EditJumps(std::int64_t lineNumber);
+    // Appends the line with its number handled.
+    void EditNumber(std::string_view line, const BlockStart& start, std::int64_t lineNumber,
+                    ByteBuffer& out);
+    // Appends the line in m_numbered with its jumps rewritten or reported.
+    void EditJumps(std::int64_t lineNumber, ByteBuffer& out);
     bool IsKeptTarget(const SequenceWord& word) const;
 
     RenumberOptions m_options;
@@ -53,8 +54,7 @@ class SequenceNumbering final {
     std::uint64_t m_programBase = 0; // the counter at the start of the program
     const std::vector<JumpTargets::Target>* m_programTargets = nullptr;
     bool m_largeReported = false;
-    std::string m_numbered;
-    std::string m_jumped;
+    ByteBuffer m_numbered;
     std::string m_number;
     std::vector<JumpSite> m_jumps;
 };
