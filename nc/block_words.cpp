@@ -183,9 +183,7 @@ BlockStart ReadBlockStart(std::string_view line) {
 }
 
 // Sixteen bytes at a time: every line is asked, and few hold a jump.
-bool MayHoldJump(std::string_view line) {
-    const char* at = line.data();
-    const char* const end = at + line.size();
+const char* FindJumpLetter(const char* at, const char* end) {
 #if defined(__SSE2__)
     const __m128i lowerCase = _mm_set1_epi8(0x20);
     const __m128i o = _mm_set1_epi8('o');
@@ -193,15 +191,21 @@ bool MayHoldJump(std::string_view line) {
     for (; end - at >= 16; at += 16) {
         const __m128i bytes =
             _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), lowerCase);
-        const __m128i found = _mm_or_si128(_mm_cmpeq_epi8(bytes, o), _mm_cmpeq_epi8(bytes, m));
-        if (_mm_movemask_epi8(found) != 0) return true;
+        const int found =
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, o), _mm_cmpeq_epi8(bytes, m)));
+        if (found != 0) return at + __builtin_ctz(static_cast<unsigned>(found));
     }
 #endif
     for (; at < end; ++at) {
         const char c = static_cast<char>(*at | 0x20);
-        if (c == 'o' || c == 'm') return true;
+        if (c == 'o' || c == 'm') return at;
     }
-    return false;
+    return end;
+}
+
+bool MayHoldJump(std::string_view line) {
+    const char* end = line.data() + line.size();
+    return FindJumpLetter(line.data(), end) != end;
 }
 
 void FindJumps(std::string_view line, std::vector<JumpSite>& jumps) {

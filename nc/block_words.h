@@ -78,6 +78,8 @@ struct JumpSite {
 
 // Whether the line may hold a jump: it has an O or an M, in either case.
 bool MayHoldJump(std::string_view line);
+// The first O or M in [at, end), in either case; end when there is none.
+const char* FindJumpLetter(const char* at, const char* end);
 
 // The jumps of a line, left to right, outside comments.
 void FindJumps(std::string_view line, std::vector<JumpSite>& jumps);

@@ -2,6 +2,7 @@
 
 #include "edit_pass.h"
 #include "sequence_numbering.h"
+#include "text_lines.h"
 
 #include <optional>
 
@@ -11,19 +12,34 @@ namespace {
 class CleanEditor final : public LineEditor {
   public:
     CleanEditor(const CleanOptions& options, EditReport& report)
-        : m_options(options), m_report(report), m_survey(NumberMode::Remove) {}
+        : m_options(options), m_report(report),
+          m_scout([this](std::string_view line) { return BeforeNumbers(line, false); }),
+          m_survey(NumberMode::Remove) {}
 
     bool Surveys() const override { return m_options.numbers; }
 
-    // The numbers are looked at as the steps before them leave the line.
-    void Survey(std::string_view line) override {
-        if (const auto text = BeforeNumbers(line, false)) m_survey.Line(*text);
+    // The numbers are looked at as the steps before them leave the line: a
+    // quick look for jumps first, then, in a file with jumps, every line.
+    bool SurveyBlock(std::string_view text) override {
+        if (!m_surveying) return m_scout.Block(text);
+        TextLines lines(text);
+        std::string_view line;
+        while (lines.Next(line)) {
+            if (const auto prepared = BeforeNumbers(line, false)) m_survey.Line(*prepared);
+        }
+        return true;
     }
 
-    void EndSurvey() override {
+    bool EndSurvey() override {
+        if (!m_surveying && m_scout.found()) {
+            m_surveying = true;
+            return true;
+        }
         RenumberOptions numbering;
         numbering.mode = NumberMode::Remove;
-        m_numbering.emplace(numbering, std::move(m_survey).Finish(), m_report);
+        m_numbering.emplace(numbering, m_surveying ? std::move(m_survey).Finish() : JumpTargets{},
+                            m_report);
+        return false;
     }
 
     void Edit(std::string_view line, std::string_view terminator, std::int64_t lineNumber,
@@ -93,6 +109,8 @@ class CleanEditor final : public LineEditor {
 
     CleanOptions m_options;
     EditReport& m_report;
+    JumpScout m_scout;
+    bool m_surveying = false;
     JumpTargetSurvey m_survey;
     std::optional<SequenceNumbering> m_numbering;
     ByteBuffer m_numbered;

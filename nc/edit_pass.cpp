@@ -10,18 +10,18 @@
 namespace nc {
 namespace {
 
+// The survey takes the first half of the progress bar.
 void SurveyFile(const std::string& source, LineEditor& editor, const FormQuestion& ask,
                 const Progress& progress) {
-    NcReader reader(source, ask);
-    std::string_view block;
-    while (reader.NextBlock(block)) {
-        TextLines lines(block);
-        std::string_view line;
-        while (lines.Next(line))
-            editor.Survey(line);
-        if (progress) progress(reader.bytesDone() / 2, reader.fileSize());
-    }
-    editor.EndSurvey();
+    do {
+        NcReader reader(source, ask);
+        std::string_view block;
+        while (reader.NextBlock(block)) {
+            const bool more = editor.SurveyBlock(block);
+            if (progress) progress(reader.bytesDone() / 2, reader.fileSize());
+            if (!more) break;
+        }
+    } while (editor.EndSurvey());
 }
 
 } // namespace

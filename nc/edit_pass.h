@@ -10,15 +10,17 @@
 namespace nc {
 
 // A program edit, line by line. An edit that needs to know the whole file
-// first (where the jumps of a program lead) surveys every line before the
-// first is edited.
+// first (where the jumps of a program lead) surveys it before the first line
+// is edited, in one or more passes over its blocks of whole lines.
 class LineEditor {
   public:
     virtual ~LineEditor() = default;
 
     virtual bool Surveys() const { return false; }
-    virtual void Survey(std::string_view) {}
-    virtual void EndSurvey() {}
+    // False when this survey pass needs no more of the file.
+    virtual bool SurveyBlock(std::string_view) { return false; }
+    // True when the file is to be surveyed once more.
+    virtual bool EndSurvey() { return false; }
     // Appends the new text of a line and its terminator to `out` (nothing
     // when the line goes). `lineNumber` counts from 1.
     virtual void Edit(std::string_view line, std::string_view terminator, std::int64_t lineNumber,

@@ -1,5 +1,7 @@
 #include "jump_targets.h"
 
+#include "text_lines.h"
+
 #include <algorithm>
 
 namespace nc {
@@ -10,6 +12,31 @@ bool ByValueThenOrdinal(const JumpTargets::Target& a, const JumpTargets::Target&
 }
 
 } // namespace
+
+bool JumpScout::Block(std::string_view text) {
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    const char* at = begin;
+    while (!m_found) {
+        const char* letter = FindJumpLetter(at, end);
+        if (letter == end) break;
+        const char* lineBreak = FindLastLineBreak(begin, letter);
+        const char* lineStart = lineBreak == nullptr ? begin : lineBreak + 1;
+        at = FindLineBreak(letter, end);
+        Examine(std::string_view(lineStart, static_cast<std::size_t>(at - lineStart)));
+    }
+    return !m_found;
+}
+
+void JumpScout::Examine(std::string_view line) {
+    std::optional<std::string_view> prepared = line;
+    if (m_prepare) prepared = m_prepare(line);
+    if (!prepared || !ReadBlockStart(*prepared).numberable) return;
+    m_jumps.clear();
+    FindJumps(*prepared, m_jumps);
+    for (const JumpSite& jump : m_jumps)
+        m_found = m_found || jump.plain;
+}
 
 void JumpTargets::Add(std::uint64_t program, std::vector<Target> targets) {
     m_programs.push_back({program, std::move(targets)});

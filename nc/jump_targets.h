@@ -3,6 +3,7 @@
 #include "block_words.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -51,6 +52,27 @@ class JumpTargets final {
 // Finds the target of a value among a program's targets.
 std::optional<std::uint64_t> OrdinalOf(const std::vector<JumpTargets::Target>& targets,
                                        std::uint64_t value);
+
+// Whether a file holds a jump with a plain target, found quickly: only the
+// lines with an O or an M are looked at, and the search stops at the first.
+class JumpScout final {
+  public:
+    // The line as the edit sees it; nothing when the edit drops it.
+    using Prepare = std::function<std::optional<std::string_view>(std::string_view line)>;
+
+    explicit JumpScout(Prepare prepare = {}) : m_prepare(std::move(prepare)) {}
+
+    // Looks through a text of whole lines; false once a jump was found.
+    bool Block(std::string_view text);
+    bool found() const { return m_found; }
+
+  private:
+    void Examine(std::string_view line);
+
+    Prepare m_prepare;
+    bool m_found = false;
+    std::vector<JumpSite> m_jumps;
+};
 
 // The first pass of an edit: gathers the sequence numbers of each program,
 // while the program lasts, and the targets its jumps name; at the program's end

@@ -1,6 +1,7 @@
 #include "renumber.h"
 
 #include "edit_pass.h"
+#include "text_lines.h"
 
 #include <optional>
 
@@ -13,10 +14,28 @@ class RenumberEditor final : public LineEditor {
         : m_options(options), m_report(report), m_survey(options.mode) {}
 
     bool Surveys() const override { return true; }
-    void Survey(std::string_view line) override { m_survey.Line(line); }
-    void EndSurvey() override {
-        m_numbering.emplace(m_options, std::move(m_survey).Finish(), m_report);
+
+    // A quick look for jumps first; only a file with jumps is surveyed line
+    // by line for the numbers they lead to.
+    bool SurveyBlock(std::string_view text) override {
+        if (!m_surveying) return m_scout.Block(text);
+        TextLines lines(text);
+        std::string_view line;
+        while (lines.Next(line))
+            m_survey.Line(line);
+        return true;
     }
+
+    bool EndSurvey() override {
+        if (!m_surveying && m_scout.found()) {
+            m_surveying = true;
+            return true;
+        }
+        m_numbering.emplace(m_options, m_surveying ? std::move(m_survey).Finish() : JumpTargets{},
+                            m_report);
+        return false;
+    }
+
     void Edit(std::string_view line, std::string_view terminator, std::int64_t lineNumber,
               ByteBuffer& out) override {
         m_numbering->Edit(line, lineNumber, out);
@@ -26,6 +45,8 @@ class RenumberEditor final : public LineEditor {
   private:
     RenumberOptions m_options;
     EditReport& m_report;
+    JumpScout m_scout;
+    bool m_surveying = false;
     JumpTargetSurvey m_survey;
     std::optional<SequenceNumbering> m_numbering;
 };

@@ -1,6 +1,7 @@
 #include "sequence_numbering.h"
 
 #include <charconv>
+#include <cstring>
 
 namespace nc {
 namespace {
@@ -15,6 +16,20 @@ std::string Text(const char* message, std::string_view word) {
     std::string text(message);
     text.append(word);
     return text;
+}
+
+// Appends the line with [cut, resume) replaced by the number between its
+// head and tail, in one piece: this is the work of almost every line.
+void AppendWithNumber(ByteBuffer& out, std::string_view line, std::size_t cut, std::size_t resume,
+                      std::string_view head, std::string_view number, std::string_view tail) {
+    char* at = out.Room(line.size() + head.size() + number.size() + tail.size());
+    for (const std::string_view piece :
+         {line.substr(0, cut), head, number, tail, line.substr(resume)}) {
+        if (piece.empty()) continue;
+        std::memcpy(at, piece.data(), piece.size());
+        at += piece.size();
+    }
+    out.Advance(at);
 }
 
 } // namespace
@@ -107,16 +122,10 @@ void SequenceNumbering::EditNumber(std::string_view line, const BlockStart& star
     ++m_counter;
     ++m_report.numbersWritten;
     if (start.hasNumber) {
-        out.Append(line.substr(0, word.begin + 1));
-        out.Append(number);
-        out.Append(line.substr(word.end));
+        AppendWithNumber(out, line, word.begin + 1, word.end, {}, number, {});
         return;
     }
-    out.Append(line.substr(0, start.insertAt));
-    out.Append("N");
-    out.Append(number);
-    out.Append(" ");
-    out.Append(line.substr(start.insertAt));
+    AppendWithNumber(out, line, start.insertAt, start.insertAt, "N", number, " ");
 }
 
 void SequenceNumbering::EditJumps(std::int64_t lineNumber, ByteBuffer& out) {

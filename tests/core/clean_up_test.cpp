@@ -113,6 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
         CleanCase{"CommentsWithoutControl", "c", "\x01(A)\n", "\x01\n"},
         CleanCase{"NumbersAfterComments", "cn", "(C)N5 G0\n", "G0\n"},
         CleanCase{"NumbersAfterControl", "tn", "N\x01\x35 G0\n", "G0\n"},
+        CleanCase{"JumpsSeenAfterControl", "tn", "N5 G0\nGO\x01TO5\n", "N5 G0\nGOTO5\n"},
+        CleanCase{"JumpsSeenAfterComments", "cn", "N5 G0\nGO(X)TO5\n", "N5 G0\nGOTO5\n"},
         CleanCase{"BlanksAfterNumbers", "n0", "N5  G0\n", "G0\n"},
         CleanCase{"UpperAfterBlanks", "1u", "g0x1\n", "G0 X1\n"},
         CleanCase{"BlankLinesAfterNumbers", "nb", "N5\nG0\n", "G0\n"},
