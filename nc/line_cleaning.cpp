@@ -37,6 +37,26 @@ bool HasControlByte(std::string_view line) {
     return false;
 }
 
+// Sixteen bytes at a time: most programs are in upper case already.
+bool HasLowerCaseLetter(std::string_view line) {
+    const char* at = line.data();
+    const char* const end = at + line.size();
+#if defined(__SSE2__)
+    const __m128i beforeA = _mm_set1_epi8('a' - 1);
+    const __m128i afterZ = _mm_set1_epi8('z' + 1);
+    for (; end - at >= 16; at += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        const __m128i lower =
+            _mm_and_si128(_mm_cmpgt_epi8(bytes, beforeA), _mm_cmplt_epi8(bytes, afterZ));
+        if (_mm_movemask_epi8(lower) != 0) return true;
+    }
+#endif
+    for (; at < end; ++at) {
+        if (*at >= 'a' && *at <= 'z') return true;
+    }
+    return false;
+}
+
 bool EndsValue(char c) {
     return IsDigit(c) || c == '.' || c == ']';
 }
@@ -67,7 +87,7 @@ class BlankWriter final {
                 if (c == '[') ++m_depth;
                 if (c == ']' && m_depth > 0) --m_depth;
                 const bool wordStart = IsLetter(c) && m_depth == 0 && EndsValue(m_last);
-                Put(m_line.substr(at, 1), wordStart);
+                PutByte(c, wordStart);
                 m_last = c;
                 ++at;
             }
@@ -77,10 +97,17 @@ class BlankWriter final {
   private:
     // Puts text after the blanks met before it, as the rule has them.
     void Put(std::string_view text, bool wordStart) {
+        PutBlank(wordStart);
+        m_out.append(text);
+    }
+    void PutByte(char c, bool wordStart) {
+        PutBlank(wordStart);
+        m_out.push_back(c);
+    }
+    void PutBlank(bool wordStart) {
         if (m_rule == BlankRule::One && m_wrote && (m_pendingBlank || wordStart)) m_out += ' ';
         m_pendingBlank = false;
         m_wrote = true;
-        m_out.append(text);
     }
 
     std::string_view m_line;
@@ -120,11 +147,13 @@ std::size_t RemoveComments(std::string_view line, std::string& out) {
 bool SetBlanks(std::string_view line, BlankRule rule, std::string& out) {
     if (rule == BlankRule::Keep) return false;
     const std::size_t before = out.size();
+    out.reserve(before + line.size() + line.size() / 2);
     BlankWriter(line, rule, out).Run();
     return std::string_view(out).substr(before) != line;
 }
 
 bool UpperCaseWords(std::string_view line, std::string& out) {
+    if (!HasLowerCaseLetter(line)) return false;
     const std::size_t before = out.size();
     bool changed = false;
     std::size_t at = 0;
@@ -136,7 +165,9 @@ bool UpperCaseWords(std::string_view line, std::string& out) {
         if (c >= 'a' && c <= 'z') {
             if (!changed) out.append(line.substr(0, at));
             changed = true;
-            out += static_cast<char>(c - 'a' + 'A');
+            out.push_back(static_cast<char>(c - 'a' + 'A'));
+        } else if (changed && next == at + 1) {
+            out.push_back(c);
         } else if (changed) {
             out.append(line.substr(at, next - at));
         }
