@@ -31,7 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     }
     const std::string cleaned = FuzzFolder::Read(once);
     if (!options.numbers && cleaned != FuzzFolder::Read(twice)) std::abort();
-    const bool nothingAsked = (data[0] & 0x7F) == 0 && data[1] % 3 == 0;
+    const bool nothingAsked = !options.controlBytes && !options.comments && !options.numbers &&
+                              options.blanks == nc::BlankRule::Keep && !options.upperCase &&
+                              !options.blankLines && options.lineEnds == nc::LineEnd::Keep;
     if (nothingAsked && cleaned != text.substr(0, text.find('\0'))) std::abort();
     return 0;
 }
