@@ -13,19 +13,18 @@ bool ByValueThenOrdinal(const JumpTargets::Target& a, const JumpTargets::Target&
 
 } // namespace
 
-bool JumpScout::Block(std::string_view text) {
+void JumpScout::Block(std::string_view text) {
     const char* const begin = text.data();
     const char* const end = begin + text.size();
     const char* at = begin;
-    while (!m_found) {
+    for (;;) {
         const char* letter = FindJumpLetter(at, end);
-        if (letter == end) break;
+        if (letter == end) return;
         const char* lineBreak = FindLastLineBreak(begin, letter);
         const char* lineStart = lineBreak == nullptr ? begin : lineBreak + 1;
         at = FindLineBreak(letter, end);
         Examine(std::string_view(lineStart, static_cast<std::size_t>(at - lineStart)));
     }
-    return !m_found;
 }
 
 void JumpScout::Examine(std::string_view line) {
@@ -34,8 +33,22 @@ void JumpScout::Examine(std::string_view line) {
     if (!prepared || !ReadBlockStart(*prepared).numberable) return;
     m_jumps.clear();
     FindJumps(*prepared, m_jumps);
-    for (const JumpSite& jump : m_jumps)
-        m_found = m_found || jump.plain;
+    for (const JumpSite& jump : m_jumps) {
+        if (jump.plain && jump.value != kHugeNumber) m_named.push_back(jump.value);
+    }
+    if (m_named.size() >= m_compactAt) Compact();
+}
+
+// Many jumps name few numbers: duplicates go whenever the list has doubled.
+void JumpScout::Compact() {
+    std::sort(m_named.begin(), m_named.end());
+    m_named.erase(std::unique(m_named.begin(), m_named.end()), m_named.end());
+    m_compactAt = std::max<std::size_t>(1024, 2 * m_named.size());
+}
+
+std::vector<std::uint64_t> JumpScout::Finish() && {
+    Compact();
+    return std::move(m_named);
 }
 
 void JumpTargets::Add(std::uint64_t program, std::vector<Target> targets) {
@@ -71,7 +84,10 @@ void JumpTargetSurvey::Line(std::string_view line) {
     }
     if (!start.numberable) return;
     if (IsCounted(m_mode, start)) {
-        if (start.hasNumber) AddNumber(start.number.value, m_ordinal);
+        if (start.hasNumber &&
+            std::binary_search(m_named.begin(), m_named.end(), start.number.value)) {
+            AddNumber(start.number.value, m_ordinal);
+        }
         ++m_ordinal;
     }
     if (!MayHoldJump(line)) return;

@@ -53,8 +53,9 @@ class JumpTargets final {
 std::optional<std::uint64_t> OrdinalOf(const std::vector<JumpTargets::Target>& targets,
                                        std::uint64_t value);
 
-// Whether a file holds a jump with a plain target, found quickly: only the
-// lines with an O or an M are looked at, and the search stops at the first.
+// The numbers that the jumps of a file name, found quickly: only the lines
+// with an O or an M are looked at. Only blocks with these numbers can be
+// targets, so the survey keeps no others.
 class JumpScout final {
   public:
     // The line as the edit sees it; nothing when the edit drops it.
@@ -62,24 +63,30 @@ class JumpScout final {
 
     explicit JumpScout(Prepare prepare = {}) : m_prepare(std::move(prepare)) {}
 
-    // Looks through a text of whole lines; false once a jump was found.
-    bool Block(std::string_view text);
-    bool found() const { return m_found; }
+    // Looks through a text of whole lines.
+    void Block(std::string_view text);
+    // The numbers named, sorted, each once.
+    std::vector<std::uint64_t> Finish() &&;
 
   private:
     void Examine(std::string_view line);
+    void Compact();
 
     Prepare m_prepare;
-    bool m_found = false;
+    std::vector<std::uint64_t> m_named;
+    std::size_t m_compactAt = 1024;
     std::vector<JumpSite> m_jumps;
 };
 
-// The first pass of an edit: gathers the sequence numbers of each program,
-// while the program lasts, and the targets its jumps name; at the program's end
-// only the targets are kept. Memory grows with the numbers of one program.
+// The first pass of an edit: gathers the sequence numbers of each program
+// that some jump names, while the program lasts, and the targets its jumps
+// name; at the program's end only the targets are kept. Memory grows with the
+// jumps, not with the file.
 class JumpTargetSurvey final {
   public:
-    explicit JumpTargetSurvey(NumberMode mode) : m_mode(mode) {}
+    // `named`: the numbers jumps name anywhere in the file, sorted.
+    JumpTargetSurvey(NumberMode mode, std::vector<std::uint64_t> named)
+        : m_mode(mode), m_named(std::move(named)) {}
 
     void Line(std::string_view line);
     JumpTargets Finish() &&;
@@ -96,6 +103,7 @@ class JumpTargetSurvey final {
     std::optional<std::uint64_t> FirstOrdinal(std::uint64_t value) const;
 
     NumberMode m_mode;
+    std::vector<std::uint64_t> m_named;
     std::uint64_t m_program = 0;
     std::uint64_t m_ordinal = 0;
     std::vector<SmallEntry> m_numbers;

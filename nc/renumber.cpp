@@ -11,27 +11,34 @@ namespace {
 class RenumberEditor final : public LineEditor {
   public:
     RenumberEditor(const RenumberOptions& options, EditReport& report)
-        : m_options(options), m_report(report), m_survey(options.mode) {}
+        : m_options(options), m_report(report) {}
 
     bool Surveys() const override { return true; }
 
     // A quick look for jumps first; only a file with jumps is surveyed line
     // by line for the numbers they lead to.
     bool SurveyBlock(std::string_view text) override {
-        if (!m_surveying) return m_scout.Block(text);
+        if (!m_surveying) {
+            m_scout.Block(text);
+            return true;
+        }
         TextLines lines(text);
         std::string_view line;
         while (lines.Next(line))
-            m_survey.Line(line);
+            m_survey->Line(line);
         return true;
     }
 
     bool EndSurvey() override {
-        if (!m_surveying && m_scout.found()) {
-            m_surveying = true;
-            return true;
+        if (!m_surveying) {
+            auto named = std::move(m_scout).Finish();
+            if (!named.empty()) {
+                m_survey.emplace(m_options.mode, std::move(named));
+                m_surveying = true;
+                return true;
+            }
         }
-        m_numbering.emplace(m_options, m_surveying ? std::move(m_survey).Finish() : JumpTargets{},
+        m_numbering.emplace(m_options, m_survey ? std::move(*m_survey).Finish() : JumpTargets{},
                             m_report);
         return false;
     }
@@ -47,7 +54,7 @@ class RenumberEditor final : public LineEditor {
     EditReport& m_report;
     JumpScout m_scout;
     bool m_surveying = false;
-    JumpTargetSurvey m_survey;
+    std::optional<JumpTargetSurvey> m_survey;
     std::optional<SequenceNumbering> m_numbering;
 };
 
