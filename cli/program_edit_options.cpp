@@ -49,9 +49,10 @@ class EditParser final {
     bool TakeRenumberOption(const std::string& arg) {
         nc::RenumberOptions& o = m_options.renumber;
         if (arg == "--mode") {
-            return Choice(arg, {{"all", nc::NumberMode::All},
-                                {"numbered", nc::NumberMode::Numbered},
-                                {"remove", nc::NumberMode::Remove}},
+            return Choice(arg,
+                          {{"all", nc::NumberMode::All},
+                           {"numbered", nc::NumberMode::Numbered},
+                           {"remove", nc::NumberMode::Remove}},
                           o.mode);
         }
         if (arg == "--start") return Number(arg, 0, o.start);
@@ -83,7 +84,8 @@ class EditParser final {
         }
         if (arg == "--eol") {
             return Choice(
-                arg, {{"keep", nc::LineEnd::Keep}, {"crlf", nc::LineEnd::CrLf}, {"lf", nc::LineEnd::Lf}},
+                arg,
+                {{"keep", nc::LineEnd::Keep}, {"crlf", nc::LineEnd::CrLf}, {"lf", nc::LineEnd::Lf}},
                 o.lineEnds);
         }
         return Unknown(arg);
@@ -98,8 +100,8 @@ class EditParser final {
     }
 
     template <typename T>
-    bool Choice(const std::string& option,
-                std::initializer_list<std::pair<const char*, T>> choices, T& field) {
+    bool Choice(const std::string& option, std::initializer_list<std::pair<const char*, T>> choices,
+                T& field) {
         const std::string* value = Value(option);
         if (!value) return false;
         std::string names;

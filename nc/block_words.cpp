@@ -105,7 +105,8 @@ class JumpScan final {
         if (letter == 'M') {
             const WordValue value = ValueAfter(m_line, end);
             if (value.plain) {
-                const std::uint64_t code = DigitsValue(m_line.substr(value.begin, value.end - value.begin));
+                const std::uint64_t code =
+                    DigitsValue(m_line.substr(value.begin, value.end - value.begin));
                 if (code == 99) m_call = JumpKind::M99;
                 if (code == 97 && !m_call) m_call = JumpKind::M97;
             }
@@ -122,7 +123,8 @@ class JumpScan final {
 
     JumpSite Site(JumpKind kind, std::size_t wordBegin, const WordValue& value) const {
         JumpSite site{kind, wordBegin, value.begin, value.end, 0, value.plain};
-        if (value.plain) site.value = DigitsValue(m_line.substr(value.begin, value.end - value.begin));
+        if (value.plain)
+            site.value = DigitsValue(m_line.substr(value.begin, value.end - value.begin));
         return site;
     }
 

@@ -42,8 +42,8 @@ std::uint64_t DigitsValue(std::string_view digits);
 
 // A line's sequence number: an N word that is the line's first word.
 struct SequenceWord {
-    std::size_t begin = 0;   // the "N"
-    std::size_t end = 0;     // after its digits (after the "N" when it has none)
+    std::size_t begin = 0;    // the "N"
+    std::size_t end = 0;      // after its digits (after the "N" when it has none)
     std::size_t blankEnd = 0; // after the one blank that follows it, if any
     std::uint64_t value = 0;
     bool plain = false; // digits follow the letter; otherwise an expression or nothing

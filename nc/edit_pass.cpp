@@ -5,20 +5,24 @@
 #include "paths.h"
 #include "text_lines.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace nc {
 namespace {
 
-// The survey takes the first half of the progress bar.
+// The survey takes the first half of the progress bar, which a second
+// survey pass does not move back.
 void SurveyFile(const std::string& source, LineEditor& editor, const FormQuestion& ask,
                 const Progress& progress) {
+    std::uint64_t shown = 0;
     do {
         NcReader reader(source, ask);
         std::string_view block;
         while (reader.NextBlock(block)) {
             const bool more = editor.SurveyBlock(block);
-            if (progress) progress(reader.bytesDone() / 2, reader.fileSize());
+            shown = std::max(shown, reader.bytesDone() / 2);
+            if (progress) progress(shown, reader.fileSize());
             if (!more) break;
         }
     } while (editor.EndSurvey());

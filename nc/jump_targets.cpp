@@ -65,11 +65,9 @@ const std::vector<JumpTargets::Target>& JumpTargets::Of(std::uint64_t program) {
 
 std::optional<std::uint64_t> OrdinalOf(const std::vector<JumpTargets::Target>& targets,
                                        std::uint64_t value) {
-    const auto found =
-        std::lower_bound(targets.begin(), targets.end(), value,
-                         [](const JumpTargets::Target& target, std::uint64_t wanted) {
-                             return target.value < wanted;
-                         });
+    const auto found = std::lower_bound(targets.begin(), targets.end(), value,
+                                        [](const JumpTargets::Target& target,
+                                           std::uint64_t wanted) { return target.value < wanted; });
     if (found == targets.end() || found->value != value) return std::nullopt;
     return found->ordinal;
 }
@@ -114,9 +112,8 @@ std::optional<std::uint64_t> JumpTargetSurvey::FirstOrdinal(std::uint64_t value)
     std::optional<std::uint64_t> first;
     if (value <= UINT32_MAX) {
         const auto found = std::lower_bound(
-            m_numbers.begin(), m_numbers.end(), value, [](const SmallEntry& entry, std::uint64_t v) {
-                return entry.value < v;
-            });
+            m_numbers.begin(), m_numbers.end(), value,
+            [](const SmallEntry& entry, std::uint64_t v) { return entry.value < v; });
         if (found != m_numbers.end() && found->value == value) first = found->ordinal;
     }
     for (const auto& entry : m_largeNumbers) {
@@ -128,9 +125,10 @@ std::optional<std::uint64_t> JumpTargetSurvey::FirstOrdinal(std::uint64_t value)
 void JumpTargetSurvey::EndProgram() {
     if (!m_wanted.empty()) {
         if (!m_sorted) {
-            std::sort(m_numbers.begin(), m_numbers.end(), [](const SmallEntry& a, const SmallEntry& b) {
-                return a.value != b.value ? a.value < b.value : a.ordinal < b.ordinal;
-            });
+            std::sort(m_numbers.begin(), m_numbers.end(),
+                      [](const SmallEntry& a, const SmallEntry& b) {
+                          return a.value != b.value ? a.value < b.value : a.ordinal < b.ordinal;
+                      });
         }
         std::sort(m_wanted.begin(), m_wanted.end());
         m_wanted.erase(std::unique(m_wanted.begin(), m_wanted.end()), m_wanted.end());

@@ -58,7 +58,8 @@ std::uint64_t SequenceNumbering::NumberOf(std::uint64_t ordinal) const {
     return m_options.start + m_options.step * (m_programBase + ordinal);
 }
 
-const std::string& SequenceNumbering::FormattedNumber(std::uint64_t ordinal, std::int64_t lineNumber) {
+const std::string& SequenceNumbering::FormattedNumber(std::uint64_t ordinal,
+                                                      std::int64_t lineNumber) {
     const std::uint64_t number = NumberOf(ordinal);
     m_number.clear();
     AppendNumber(m_number, number, m_options.width);
@@ -97,7 +98,8 @@ void SequenceNumbering::EditNumber(std::string_view line, const BlockStart& star
                                    std::int64_t lineNumber, ByteBuffer& out) {
     const SequenceWord& word = start.number;
     if (start.hasNumber && !word.plain) {
-        m_report.Warn(lineNumber, Text(kNotPlainNumber, line.substr(word.begin, word.end - word.begin)));
+        m_report.Warn(lineNumber,
+                      Text(kNotPlainNumber, line.substr(word.begin, word.end - word.begin)));
         out.Append(line);
         return;
     }
@@ -109,7 +111,8 @@ void SequenceNumbering::EditNumber(std::string_view line, const BlockStart& star
         const bool kept = IsKeptTarget(word);
         ++m_counter;
         if (kept) {
-            m_report.Warn(lineNumber, Text(kKeptTarget, line.substr(word.begin, word.end - word.begin)));
+            m_report.Warn(lineNumber,
+                          Text(kKeptTarget, line.substr(word.begin, word.end - word.begin)));
             out.Append(line);
             return;
         }

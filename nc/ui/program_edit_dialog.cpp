@@ -73,7 +73,8 @@ void ProgramEditDialog::Button1Click() {
     const bool readPieces = m_readPieces;
     nc::EditReport report;
     const auto failure = RunPass(m_progressBar, [&](const nc::Progress& progress) {
-        RunEdit(source, output, [readPieces] { return readPieces; }, report, progress);
+        RunEdit(
+            source, output, [readPieces] { return readPieces; }, report, progress);
     });
     if (failure) {
         ShowCommandError(this, failure->message);

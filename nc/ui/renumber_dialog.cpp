@@ -14,9 +14,9 @@ constexpr int kRemoveMode = 2;
 } // namespace
 
 RenumberDialog::RenumberDialog(app::CommandHost& host)
-    : ProgramEditDialog(host, "ｼｰｹﾝｽ番号振り直し", "RenumberForm"),
-      m_modeBox(new QComboBox(this)), m_startBox(nullptr), m_stepBox(nullptr),
-      m_widthBox(nullptr), m_restartBox(new QCheckBox("ﾌﾟﾛｸﾞﾗﾑ毎に開始番号から", this)) {
+    : ProgramEditDialog(host, "ｼｰｹﾝｽ番号振り直し", "RenumberForm"), m_modeBox(new QComboBox(this)),
+      m_startBox(nullptr), m_stepBox(nullptr), m_widthBox(nullptr),
+      m_restartBox(new QCheckBox("ﾌﾟﾛｸﾞﾗﾑ毎に開始番号から", this)) {
     m_modeBox->setObjectName("ComboBox1");
     for (const char* mode : kModes)
         m_modeBox->addItem(mode);

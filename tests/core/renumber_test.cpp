@@ -20,8 +20,8 @@ Renumbered RenumberText(const std::string& text, const nc::RenumberOptions& opti
     TempDir dir;
     const std::string source = dir.Write("PART.NC", text);
     Renumbered result;
-    nc::Renumber(source, dir.File("PART_R.NC"), options, [readPieces] { return readPieces; },
-                 result.report);
+    nc::Renumber(
+        source, dir.File("PART_R.NC"), options, [readPieces] { return readPieces; }, result.report);
     result.text = ReadFile(dir.File("PART_R.NC"));
     return result;
 }
@@ -167,15 +167,15 @@ TEST(Renumber, KeepsTheFirstWarningsAndCountsAll) {
     EXPECT_EQ(report.warningCount, 250u);
     EXPECT_EQ(heard, 250u);
     ASSERT_EQ(report.warnings.size(), nc::EditReport::kKeptWarnings);
-    EXPECT_EQ(report.warnings.back().line, static_cast<std::int64_t>(nc::EditReport::kKeptWarnings));
+    EXPECT_EQ(report.warnings.back().line,
+              static_cast<std::int64_t>(nc::EditReport::kKeptWarnings));
 }
 
 TEST(Renumber, Cp932BytesOfUntouchedLinesStayExact) {
     const std::string text = "(\x83\x65\x83\x58\x83\x67)\r\n%\r\nO1(\x89\xC1\x8D\x48)\r\n";
     EXPECT_EQ(RenumberText(text, Options(All)).text, text);
     // A double-byte character whose second byte is "P" is no word.
-    EXPECT_EQ(RenumberText("N1 G0\nM99 \x83P1\n", Options(All)).text,
-              "N10 G0\nN20 M99 \x83P1\n");
+    EXPECT_EQ(RenumberText("N1 G0\nM99 \x83P1\n", Options(All)).text, "N10 G0\nN20 M99 \x83P1\n");
 }
 
 TEST(Renumber, FileFormAnswerIsAskedOnceForBothPasses) {
@@ -183,15 +183,17 @@ TEST(Renumber, FileFormAnswerIsAskedOnceForBothPasses) {
     const std::string source = dir.Write("PART.NC", std::string("\0G0\nX1\nGOTO2\n", 13));
     int asked = 0;
     nc::EditReport report;
-    nc::Renumber(source, dir.File("OUT.NC"), Options(All),
-                 [&asked] {
-                     ++asked;
-                     return true;
-                 },
-                 report);
+    nc::Renumber(
+        source, dir.File("OUT.NC"), Options(All),
+        [&asked] {
+            ++asked;
+            return true;
+        },
+        report);
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(ReadFile(dir.File("OUT.NC")), "N10 X1\r\nN20 GOTO2\r\n");
-    nc::Renumber(source, dir.File("NONE.NC"), Options(All), [] { return false; }, report);
+    nc::Renumber(
+        source, dir.File("NONE.NC"), Options(All), [] { return false; }, report);
     EXPECT_EQ(ReadFile(dir.File("NONE.NC")), "");
 }
 

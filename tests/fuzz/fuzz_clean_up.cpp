@@ -24,8 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     const std::string twice = folder.path() + "/TWICE.NC";
     try {
         nc::EditReport report;
-        nc::CleanUp(source, once, options, [] { return false; }, report);
-        nc::CleanUp(once, twice, options, [] { return false; }, report);
+        nc::CleanUp(
+            source, once, options, [] { return false; }, report);
+        nc::CleanUp(
+            once, twice, options, [] { return false; }, report);
     } catch (const nc::NcError&) {
         return 0;
     }

@@ -23,8 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     const std::string twice = folder.path() + "/TWICE.NC";
     try {
         nc::EditReport report;
-        nc::Renumber(source, once, options, [pieces] { return pieces; }, report);
-        nc::Renumber(once, twice, options, [] { return false; }, report);
+        nc::Renumber(
+            source, once, options, [pieces] { return pieces; }, report);
+        nc::Renumber(
+            once, twice, options, [] { return false; }, report);
     } catch (const nc::NcError&) {
         return 0;
     }

@@ -64,8 +64,8 @@ TEST(ProgramEditCli, WritesBesideTheSourceWithTheOptions) {
                   .status,
               0);
     EXPECT_EQ(ReadFile(dir.File("N.NC")), "O1\r\nN001 G0 (a)\r\ng1\r\nO2\r\nN003 M99 P5\r\n");
-    EXPECT_EQ(Nc({"clean", "--comments", "--blanks", "none", "--upper", "--eol", "lf", file}).status,
-              0);
+    EXPECT_EQ(
+        Nc({"clean", "--comments", "--blanks", "none", "--upper", "--eol", "lf", file}).status, 0);
     EXPECT_EQ(ReadFile(dir.File("PART_C.NC")), "O1\nN5G0\nG1\nO2\nN9M99P5\n");
     const auto out = Nc({"clean", "--numbers", "-o", "-", file});
     EXPECT_EQ(out.status, 0);

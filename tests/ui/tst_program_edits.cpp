@@ -106,7 +106,8 @@ class ProgramEditsTest : public QObject {
         list->clearSelection();
         for (const QString& name : rows) {
             list->selectionModel()->select(
-                m_window->fileModel()->index(m_window->fileModel()->FindName(name.toStdString()), 0),
+                m_window->fileModel()->index(m_window->fileModel()->FindName(name.toStdString()),
+                                             0),
                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
         }
         BoxRecorder recorder;
@@ -176,10 +177,9 @@ class ProgramEditsTest : public QObject {
         SelectOnly("PART.NC");
         m_window->state().Renumber.Mode = 2;
         BoxRecorder recorder;
-        DriveDialog<ncui::RenumberDialog>([&] { Trigger("Menu_renumber"); },
-                                          [&](ncui::RenumberDialog& dialog) {
-                                              QTest::keyClick(&dialog, Qt::Key_Return);
-                                          });
+        DriveDialog<ncui::RenumberDialog>(
+            [&] { Trigger("Menu_renumber"); },
+            [&](ncui::RenumberDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Return); });
         QCOMPARE(ReadBytes(Path("nc/PART_R.NC")),
                  QByteArray("O1000\r\n(PART)\r\nN5 G01 x1\r\nG0 (A)\r\nM99 P5\r\n"));
         QCOMPARE(recorder.boxes.size(), 1);
@@ -224,8 +224,7 @@ class ProgramEditsTest : public QObject {
                 QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
             });
         QVERIFY(shown);
-        QCOMPARE(ReadBytes(Path("nc/PART_C.NC")),
-                 QByteArray("O1000\nN5G01X1\nG0\nN7M99P5\n"));
+        QCOMPARE(ReadBytes(Path("nc/PART_C.NC")), QByteArray("O1000\nN5G01X1\nG0\nN7M99P5\n"));
         QCOMPARE(recorder.boxes.size(), 1);
         QCOMPARE(recorder.boxes[0].text,
                  QString("ﾌﾟﾛｸﾞﾗﾑを整理しました。\n変換ファイル名は PART_C.NCです。"));
