@@ -8,6 +8,7 @@
 #include "nc_error.h"
 #include "output_target.h"
 #include "paths.h"
+#include "program_edit_command.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -213,6 +214,8 @@ int Run(const cli::Options& options) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && cli::IsProgramEditCommand(argv[1]))
+        return cli::RunProgramEditCommand(std::vector<std::string>(argv + 1, argv + argc));
     std::string error;
     const auto options = cli::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!options) {
@@ -220,7 +223,7 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
     if (options->command == cli::Command::Help) {
-        std::cout << cli::kUsage << kHelp;
+        std::cout << cli::kUsage << kHelp << cli::kProgramEditHelp;
         return EXIT_SUCCESS;
     }
     return Run(*options);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "program_edit_settings.h"
+
 #include <array>
 #include <string>
 #include <string_view>
@@ -57,6 +59,8 @@ struct MainState {
     int TypeTableLast = 0;
     int OpCount = 0;
     WindowBounds Bounds;
+    RenumberSettings Renumber;
+    CleanSettings Clean;
 };
 
 // True when the typed character does (not) occur in the set.

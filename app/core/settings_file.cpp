@@ -76,6 +76,7 @@ void LoadSettings(const std::string& path, MainState& state) {
         read.Text(kApplication, SlotKey(slot, "_F").c_str(), app.ArgFlag, "N");
         read.Text(kApplication, SlotKey(slot, "_N").c_str(), app.SettingName, "");
     }
+    LoadProgramEditSettings(document, state.Renumber, state.Clean);
 }
 
 void SaveSettings(const std::string& path, const MainState& state) {
@@ -101,6 +102,7 @@ void SaveSettings(const std::string& path, const MainState& state) {
         document.Set(kApplication, SlotKey(slot, "_F"), app.ArgFlag);
         document.Set(kApplication, SlotKey(slot, "_N"), app.SettingName);
     }
+    SaveProgramEditSettings(document, state.Renumber, state.Clean);
     platform::WriteFileAtomically(path, platform::ToSettingsEncoding(document.Text()));
 }
 

@@ -10,6 +10,7 @@
 #include "navigation.h"
 #include "path_mask_boxes.h"
 #include "paths.h"
+#include "program_edit_commands.h"
 #include "settings_file.h"
 #include "sort_commands.h"
 #include "tool_images.h"
@@ -107,6 +108,10 @@ void MainWindow::ConnectConversionCommands(ListKeys& keys) {
         BindCommand(*this, keys, {binding.button, binding.menuItem}, binding.key,
                     [commands, handler = binding.handler] { (commands->*handler)(); });
     }
+    // The program edits sit in the menu only.
+    auto* edits = new ncui::ProgramEditCommands(*this, this);
+    BindCommand(*this, keys, {"Menu_renumber"}, 0, [edits] { edits->Menu_renumberClick(); });
+    BindCommand(*this, keys, {"Menu_cleanup"}, 0, [edits] { edits->Menu_cleanupClick(); });
 }
 
 std::vector<const filelist::FileRow*> MainWindow::SelectedRows() const {

@@ -83,7 +83,11 @@ TEST(SettingsFile, WrittenInKeyOrderAndCp932WhenPossible) {
                                  "[Application]\r\nEditApp=\r\nOutAppA=\r\nOutAppA_F=N\r\n"
                                  "OutAppA_N=\r\nOutAppB=\r\n"))
         << text;
-    EXPECT_TRUE(text.ends_with("OutAppZ=\r\nOutAppZ_F=N\r\nOutAppZ_N=\r\n"));
+    EXPECT_TRUE(text.ends_with("OutAppZ=\r\nOutAppZ_F=N\r\nOutAppZ_N=\r\n"
+                               "[Renumber]\r\nMode=0\r\nStart=10\r\nStep=10\r\nWidth=0\r\n"
+                               "Restart=1\r\n[CleanUp]\r\nControl=1\r\nComments=0\r\nNumbers=0\r\n"
+                               "Blanks=0\r\nUpper=0\r\nBlankLines=0\r\nLineEnds=0\r\n"))
+        << text;
 }
 
 TEST(SettingsFile, OddValuesReadAsTheFileSays) {

@@ -25,6 +25,17 @@ class FuzzFolder {
         }
         return path;
     }
+    static std::string Read(const std::string& path) {
+        std::string bytes;
+        if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+            char buffer[4096];
+            std::size_t got = 0;
+            while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+                bytes.append(buffer, got);
+            std::fclose(file);
+        }
+        return bytes;
+    }
     const std::string& path() const { return m_path; }
 
   private:

@@ -65,8 +65,9 @@ class MainWindowTest : public QObject {
         QCOMPARE(items("Menu_file"), (QStringList{"ｴｸｽﾌﾟﾛｰﾗ", "ｺﾝﾄﾛｰﾙﾊﾟﾈﾙ", "-", "閉じる"}));
         QCOMPARE(items("Menu_edit"), (QStringList{"削除", "ｺﾋﾟｰ", "移動", "検索", "ﾌｧｲﾙﾋﾞｭｰ", "-",
                                                   "名前変更", "ﾌｧｲﾙ情報変更", "-", "全て選択"}));
-        QCOMPARE(items("Menu_convert"), (QStringList{"指定軸２倍", "ﾃﾞｰﾀ結合", "Ｏ番号毎分割",
-                                                     "小数点付き", "小数点無し", "変数リスト"}));
+        QCOMPARE(items("Menu_convert"),
+                 (QStringList{"指定軸２倍", "ﾃﾞｰﾀ結合", "Ｏ番号毎分割", "小数点付き", "小数点無し",
+                              "変数リスト", "ｼｰｹﾝｽ番号振り直し", "ﾌﾟﾛｸﾞﾗﾑ整理"}));
         QCOMPARE(items("Menu_editapp"), (QStringList{"ｴﾃﾞｨﾀ", "-", "設定"}));
         QCOMPARE(items("Menu_other"), QStringList{"ﾃﾞｨｽｸﾄｯﾌﾟにｼｮｰﾄｶｯﾄ作成"});
         QCOMPARE(items("Menu_help"), (QStringList{"ﾎｰﾑﾍﾟｰｼﾞ", "ﾒｰﾙ", "-", "ﾊﾞｰｼﾞｮﾝ情報"}));

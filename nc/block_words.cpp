@@ -1,0 +1,221 @@
+#include "block_words.h"
+
+#include <optional>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace nc {
+namespace {
+
+// 18 digits always fit in 64 bits.
+constexpr std::size_t kMaxDigits = 18;
+
+char Upper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+std::size_t SkipBlanks(std::string_view line, std::size_t at) {
+    while (at < line.size() && IsBlank(line[at]))
+        ++at;
+    return at;
+}
+
+std::size_t SkipDigits(std::string_view line, std::size_t at) {
+    while (at < line.size() && IsDigit(line[at]))
+        ++at;
+    return at;
+}
+
+// Where an expression target ends: "#" with its digits, or a bracket with
+// what it holds; nothing else is taken.
+std::size_t ExpressionEnd(std::string_view line, std::size_t at) {
+    if (at < line.size() && line[at] == '#') {
+        ++at;
+        if (at < line.size() && line[at] == '[') return ExpressionEnd(line, at);
+        return SkipDigits(line, at);
+    }
+    if (at >= line.size() || line[at] != '[') return at;
+    int depth = 0;
+    for (; at < line.size(); ++at) {
+        if (line[at] == '[') ++depth;
+        if (line[at] == ']' && --depth == 0) return at + 1;
+    }
+    return at;
+}
+
+// The value after an address letter at `letterEnd`: blanks, then digits.
+struct WordValue {
+    std::size_t begin;
+    std::size_t end;
+    bool plain;
+};
+
+WordValue ValueAfter(std::string_view line, std::size_t letterEnd) {
+    const std::size_t begin = SkipBlanks(line, letterEnd);
+    const std::size_t digitsEnd = SkipDigits(line, begin);
+    if (digitsEnd > begin) return {begin, digitsEnd, true};
+    return {begin, ExpressionEnd(line, begin), false};
+}
+
+// The blocks of one line's jumps: its GOTOs, and the first P of a block with
+// M99 or M97.
+class JumpScan final {
+  public:
+    JumpScan(std::string_view line, std::vector<JumpSite>& jumps) : m_line(line), m_jumps(jumps) {}
+
+    void Run() {
+        std::size_t at = 0;
+        while (at < m_line.size()) {
+            const char c = m_line[at];
+            if (c == '(') {
+                at = CommentEnd(m_line, at);
+            } else if (IsDoubleByteAt(m_line, at)) {
+                at += 2;
+            } else if (IsLetter(c)) {
+                at = Word(at);
+            } else {
+                ++at;
+            }
+        }
+        if (m_call && m_p) {
+            m_p->kind = *m_call;
+            m_jumps.push_back(*m_p);
+        }
+    }
+
+  private:
+    // A run of letters and the value after it; returns where the scan goes on.
+    std::size_t Word(std::size_t begin) {
+        std::size_t end = begin;
+        while (end < m_line.size() && IsLetter(m_line[end]))
+            ++end;
+        const std::string_view letters = m_line.substr(begin, end - begin);
+        if (letters.size() == 4 && Upper(letters[0]) == 'G' && Upper(letters[1]) == 'O' &&
+            Upper(letters[2]) == 'T' && Upper(letters[3]) == 'O') {
+            return Jump(JumpKind::Goto, begin, end);
+        }
+        if (letters.size() != 1) return end;
+        const char letter = Upper(letters[0]);
+        if (letter == 'P' && !m_p) {
+            const WordValue value = ValueAfter(m_line, end);
+            m_p = Site(JumpKind::M99, begin, value);
+            return value.end;
+        }
+        if (letter == 'M') {
+            const WordValue value = ValueAfter(m_line, end);
+            if (value.plain) {
+                const std::uint64_t code =
+                    DigitsValue(m_line.substr(value.begin, value.end - value.begin));
+                if (code == 99) m_call = JumpKind::M99;
+                if (code == 97 && !m_call) m_call = JumpKind::M97;
+            }
+            return value.end;
+        }
+        return end;
+    }
+
+    std::size_t Jump(JumpKind kind, std::size_t begin, std::size_t letterEnd) {
+        const WordValue value = ValueAfter(m_line, letterEnd);
+        m_jumps.push_back(Site(kind, begin, value));
+        return value.end;
+    }
+
+    JumpSite Site(JumpKind kind, std::size_t wordBegin, const WordValue& value) const {
+        JumpSite site{kind, wordBegin, value.begin, value.end, 0, value.plain};
+        if (value.plain)
+            site.value = DigitsValue(m_line.substr(value.begin, value.end - value.begin));
+        return site;
+    }
+
+    std::string_view m_line;
+    std::vector<JumpSite>& m_jumps;
+    std::optional<JumpSite> m_p;
+    std::optional<JumpKind> m_call;
+};
+
+} // namespace
+
+std::size_t CommentEnd(std::string_view line, std::size_t at) {
+    const std::size_t close = line.find(')', at + 1);
+    return close == std::string_view::npos ? line.size() : close + 1;
+}
+
+std::uint64_t DigitsValue(std::string_view digits) {
+    std::size_t first = 0;
+    while (first < digits.size() && digits[first] == '0')
+        ++first;
+    if (digits.size() - first > kMaxDigits) return kHugeNumber;
+    std::uint64_t value = 0;
+    for (std::size_t i = first; i < digits.size(); ++i)
+        value = value * 10 + static_cast<std::uint64_t>(digits[i] - '0');
+    return value;
+}
+
+BlockStart ReadBlockStart(std::string_view line) {
+    BlockStart start;
+    std::size_t at = SkipBlanks(line, 0);
+    if (at == line.size() || line[at] == '%') return start;
+    const char first = Upper(line[at]);
+    if (first == 'O' || first == ':') {
+        start.programLine = true;
+        return start;
+    }
+    if (line[at] == '/') {
+        ++at;
+        // "/2": the block skip of switch 2 stays one with its slash.
+        if (at < line.size() && line[at] >= '1' && line[at] <= '9') ++at;
+        at = SkipBlanks(line, at);
+    }
+    start.insertAt = at;
+    while (at < line.size() && line[at] == '(')
+        at = SkipBlanks(line, CommentEnd(line, at));
+    if (at == line.size()) return start;
+    start.numberable = true;
+    if (Upper(line[at]) != 'N') return start;
+    start.hasNumber = true;
+    const WordValue value = ValueAfter(line, at + 1);
+    SequenceWord& word = start.number;
+    word.begin = at;
+    word.plain = value.plain;
+    word.end = value.plain || value.end > value.begin ? value.end : at + 1;
+    if (value.plain) word.value = DigitsValue(line.substr(value.begin, value.end - value.begin));
+    word.blankEnd = word.end < line.size() && IsBlank(line[word.end]) ? word.end + 1 : word.end;
+    return start;
+}
+
+// Sixteen bytes at a time: every line is asked, and few hold a jump.
+const char* FindJumpLetter(const char* at, const char* end) {
+#if defined(__SSE2__)
+    const __m128i lowerCase = _mm_set1_epi8(0x20);
+    const __m128i o = _mm_set1_epi8('o');
+    const __m128i m = _mm_set1_epi8('m');
+    for (; end - at >= 16; at += 16) {
+        const __m128i bytes =
+            _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), lowerCase);
+        const int found =
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, o), _mm_cmpeq_epi8(bytes, m)));
+        if (found != 0) return at + __builtin_ctz(static_cast<unsigned>(found));
+    }
+#endif
+    for (; at < end; ++at) {
+        const char c = static_cast<char>(*at | 0x20);
+        if (c == 'o' || c == 'm') return at;
+    }
+    return end;
+}
+
+bool MayHoldJump(std::string_view line) {
+    const char* end = line.data() + line.size();
+    return FindJumpLetter(line.data(), end) != end;
+}
+
+void FindJumps(std::string_view line, std::vector<JumpSite>& jumps) {
+    JumpScan(line, jumps).Run();
+}
+
+std::string_view JumpWord(std::string_view line, const JumpSite& jump) {
+    return line.substr(jump.wordBegin, jump.end - jump.wordBegin);
+}
+
+} // namespace nc

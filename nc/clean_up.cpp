@@ -1,0 +1,135 @@
+#include "clean_up.h"
+
+#include "edit_pass.h"
+#include "sequence_numbering.h"
+#include "text_lines.h"
+
+#include <optional>
+
+namespace nc {
+namespace {
+
+class CleanEditor final : public LineEditor {
+  public:
+    CleanEditor(const CleanOptions& options, EditReport& report)
+        : m_options(options), m_report(report),
+          m_scout([this](std::string_view line) { return BeforeNumbers(line, false); }) {}
+
+    bool Surveys() const override { return m_options.numbers; }
+
+    // The numbers are looked at as the steps before them leave the line: a
+    // quick look for jumps first, then, in a file with jumps, every line.
+    bool SurveyBlock(std::string_view text) override {
+        if (!m_surveying) {
+            m_scout.Block(text);
+            return true;
+        }
+        TextLines lines(text);
+        std::string_view line;
+        while (lines.Next(line)) {
+            if (const auto prepared = BeforeNumbers(line, false)) m_survey->Line(*prepared);
+        }
+        return true;
+    }
+
+    bool EndSurvey() override {
+        if (!m_surveying) {
+            auto named = std::move(m_scout).Finish();
+            if (!named.empty()) {
+                m_survey.emplace(NumberMode::Remove, std::move(named));
+                m_surveying = true;
+                return true;
+            }
+        }
+        RenumberOptions numbering;
+        numbering.mode = NumberMode::Remove;
+        m_numbering.emplace(numbering, m_survey ? std::move(*m_survey).Finish() : JumpTargets{},
+                            m_report);
+        return false;
+    }
+
+    void Edit(std::string_view line, std::string_view terminator, std::int64_t lineNumber,
+              ByteBuffer& out) override {
+        const auto before = BeforeNumbers(line, true);
+        if (!before) {
+            ++m_report.linesRemoved;
+            return;
+        }
+        std::string_view text = *before;
+        if (m_numbering) {
+            m_numbered.clear();
+            m_numbering->Edit(text, lineNumber, m_numbered);
+            text = m_numbered.view();
+        }
+        text = Step(text, [this](std::string_view in, std::string& cleaned) {
+            return SetBlanks(in, m_options.blanks, cleaned);
+        });
+        if (m_options.upperCase) text = Step(text, UpperCaseWords);
+        if (m_options.blankLines && IsBlankLine(text)) {
+            ++m_report.linesRemoved;
+            return;
+        }
+        out.Append(text);
+        out.Append(Terminator(terminator));
+    }
+
+  private:
+    // The line after the control bytes and comments went; nothing when
+    // removing its comments left it blank. `counted`: in the report.
+    std::optional<std::string_view> BeforeNumbers(std::string_view line, bool counted) {
+        std::string_view text = line;
+        if (m_options.controlBytes) text = Step(text, RemoveControlBytes);
+        if (!m_options.comments) return text;
+        std::size_t removed = 0;
+        text = Step(text, [&removed](std::string_view in, std::string& out) {
+            removed = RemoveComments(in, out);
+            return removed > 0;
+        });
+        if (counted) m_report.commentsRemoved += removed;
+        if (removed > 0 && IsBlankLine(text)) return std::nullopt;
+        return text;
+    }
+
+    // Runs one step into the next scratch buffer; the line as it was when the
+    // step changes nothing.
+    template <typename Clean> std::string_view Step(std::string_view text, Clean clean) {
+        std::string& scratch = m_scratch[m_nextScratch];
+        scratch.clear();
+        if (!clean(text, scratch)) return text;
+        m_nextScratch ^= 1;
+        return scratch;
+    }
+
+    std::string_view Terminator(std::string_view terminator) const {
+        if (terminator.empty()) return terminator;
+        switch (m_options.lineEnds) {
+        case LineEnd::CrLf:
+            return "\r\n";
+        case LineEnd::Lf:
+            return "\n";
+        case LineEnd::Keep:
+            break;
+        }
+        return terminator;
+    }
+
+    CleanOptions m_options;
+    EditReport& m_report;
+    JumpScout m_scout;
+    bool m_surveying = false;
+    std::optional<JumpTargetSurvey> m_survey;
+    std::optional<SequenceNumbering> m_numbering;
+    ByteBuffer m_numbered;
+    std::string m_scratch[2];
+    int m_nextScratch = 0;
+};
+
+} // namespace
+
+void CleanUp(const std::string& source, const std::string& output, const CleanOptions& options,
+             const FormQuestion& ask, EditReport& report, const Progress& progress) {
+    CleanEditor editor(options, report);
+    RunEditPass(source, output, editor, ask, progress);
+}
+
+} // namespace nc

@@ -1,0 +1,163 @@
+#include "sequence_numbering.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace nc {
+namespace {
+
+constexpr const char* kNotPlainNumber = "ｼｰｹﾝｽ番号が数字ではないので変更しません: ";
+constexpr const char* kMissingTarget = "飛び先のｼｰｹﾝｽ番号がありません: ";
+constexpr const char* kExpressionTarget = "飛び先が式なので変更しません: ";
+constexpr const char* kKeptTarget = "飛び先のｼｰｹﾝｽ番号を残しました: ";
+constexpr const char* kLargeNumber = "ｼｰｹﾝｽ番号が 99999 を超えました: N";
+
+std::string Text(const char* message, std::string_view word) {
+    std::string text(message);
+    text.append(word);
+    return text;
+}
+
+// Appends the line with [cut, resume) replaced by the number between its
+// head and tail, in one piece: this is the work of almost every line.
+void AppendWithNumber(ByteBuffer& out, std::string_view line, std::size_t cut, std::size_t resume,
+                      std::string_view head, std::string_view number, std::string_view tail) {
+    char* at = out.Room(line.size() + head.size() + number.size() + tail.size());
+    for (const std::string_view piece :
+         {line.substr(0, cut), head, number, tail, line.substr(resume)}) {
+        if (piece.empty()) continue;
+        std::memcpy(at, piece.data(), piece.size());
+        at += piece.size();
+    }
+    out.Advance(at);
+}
+
+} // namespace
+
+void AppendNumber(std::string& out, std::uint64_t number, int width) {
+    char digits[24];
+    const auto result = std::to_chars(digits, digits + sizeof digits, number);
+    const auto length = static_cast<int>(result.ptr - digits);
+    if (width > length) out.append(static_cast<std::size_t>(width - length), '0');
+    out.append(digits, result.ptr);
+}
+
+SequenceNumbering::SequenceNumbering(const RenumberOptions& options, JumpTargets targets,
+                                     EditReport& report)
+    : m_options(options), m_targets(std::move(targets)), m_report(report) {
+    StartProgram();
+}
+
+void SequenceNumbering::StartProgram() {
+    if (m_options.restart) m_counter = 0;
+    m_programBase = m_counter;
+    m_programTargets = &m_targets.Of(m_program);
+}
+
+std::uint64_t SequenceNumbering::NumberOf(std::uint64_t ordinal) const {
+    return m_options.start + m_options.step * (m_programBase + ordinal);
+}
+
+const std::string& SequenceNumbering::FormattedNumber(std::uint64_t ordinal,
+                                                      std::int64_t lineNumber) {
+    const std::uint64_t number = NumberOf(ordinal);
+    m_number.clear();
+    AppendNumber(m_number, number, m_options.width);
+    if (number > kLargestUsualNumber && !m_largeReported) {
+        m_largeReported = true;
+        m_report.Warn(lineNumber, Text(kLargeNumber, m_number));
+    }
+    return m_number;
+}
+
+bool SequenceNumbering::IsKeptTarget(const SequenceWord& word) const {
+    const auto ordinal = OrdinalOf(*m_programTargets, word.value);
+    return ordinal && *ordinal == m_counter - m_programBase;
+}
+
+void SequenceNumbering::Edit(std::string_view line, std::int64_t lineNumber, ByteBuffer& out) {
+    const BlockStart start = ReadBlockStart(line);
+    if (start.programLine) {
+        ++m_program;
+        StartProgram();
+    }
+    if (!start.numberable) {
+        out.Append(line);
+        return;
+    }
+    if (!MayHoldJump(line)) {
+        EditNumber(line, start, lineNumber, out);
+        return;
+    }
+    m_numbered.clear();
+    EditNumber(line, start, lineNumber, m_numbered);
+    EditJumps(lineNumber, out);
+}
+
+void SequenceNumbering::EditNumber(std::string_view line, const BlockStart& start,
+                                   std::int64_t lineNumber, ByteBuffer& out) {
+    const SequenceWord& word = start.number;
+    if (start.hasNumber && !word.plain) {
+        m_report.Warn(lineNumber,
+                      Text(kNotPlainNumber, line.substr(word.begin, word.end - word.begin)));
+        out.Append(line);
+        return;
+    }
+    if (!IsCounted(m_options.mode, start)) {
+        out.Append(line);
+        return;
+    }
+    if (m_options.mode == NumberMode::Remove) {
+        const bool kept = IsKeptTarget(word);
+        ++m_counter;
+        if (kept) {
+            m_report.Warn(lineNumber,
+                          Text(kKeptTarget, line.substr(word.begin, word.end - word.begin)));
+            out.Append(line);
+            return;
+        }
+        out.Append(line.substr(0, word.begin));
+        out.Append(line.substr(word.blankEnd));
+        ++m_report.numbersRemoved;
+        return;
+    }
+    const std::string& number = FormattedNumber(m_counter - m_programBase, lineNumber);
+    ++m_counter;
+    ++m_report.numbersWritten;
+    if (start.hasNumber) {
+        AppendWithNumber(out, line, word.begin + 1, word.end, {}, number, {});
+        return;
+    }
+    AppendWithNumber(out, line, start.insertAt, start.insertAt, "N", number, " ");
+}
+
+void SequenceNumbering::EditJumps(std::int64_t lineNumber, ByteBuffer& out) {
+    const std::string_view line = m_numbered.view();
+    m_jumps.clear();
+    FindJumps(line, m_jumps);
+    std::size_t copied = 0;
+    for (const JumpSite& jump : m_jumps) {
+        if (!jump.plain) {
+            m_report.Warn(lineNumber, Text(kExpressionTarget, JumpWord(line, jump)));
+            continue;
+        }
+        const auto ordinal = OrdinalOf(*m_programTargets, jump.value);
+        if (!ordinal) {
+            m_report.Warn(lineNumber, Text(kMissingTarget, JumpWord(line, jump)));
+            continue;
+        }
+        // A target keeps its number when numbers are removed; a jump whose
+        // number stays the same keeps its digits as written.
+        const std::uint64_t number = NumberOf(*ordinal);
+        if (m_options.mode == NumberMode::Remove || number == jump.value) continue;
+        out.Append(line.substr(copied, jump.begin - copied));
+        m_number.clear();
+        AppendNumber(m_number, number, m_options.width);
+        out.Append(m_number);
+        copied = jump.end;
+        ++m_report.jumpsRewritten;
+    }
+    out.Append(line.substr(copied));
+}
+
+} // namespace nc
