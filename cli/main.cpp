@@ -7,6 +7,7 @@
 #include "nc_error.h"
 #include "output_target.h"
 #include "paths.h"
+#include "stats_command.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -179,14 +180,17 @@ int Run(const cli::Options& options) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "stats") {
+        return cli::RunStatsCommand(std::vector<std::string>(argv + 2, argv + argc));
+    }
     std::string error;
     const auto options = cli::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!options) {
-        std::cerr << "tornwel-nc: " << error << "\n" << cli::kUsage;
+        std::cerr << "tornwel-nc: " << error << "\n" << cli::kUsage << cli::kStatsUsage;
         return kExitUsage;
     }
     if (options->command == cli::Command::Help) {
-        std::cout << cli::kUsage << kHelp;
+        std::cout << cli::kUsage << cli::kStatsUsage << kHelp << cli::kStatsHelp;
         return EXIT_SUCCESS;
     }
     return Run(*options);

@@ -35,6 +35,7 @@ struct Arc {
     Plane plane = Plane::XY;
     bool clockwise = false;
     double radius = 0;     // the start point's distance to the centre
+    double startAngle = 0; // radians, of the start about the centre in the plane
     double sweep = 0;      // swept angle in radians, > 0 (a full circle is 2 pi)
     double rise = 0;       // end minus start along the plane's normal axis
     bool radiusWarning = false; // the end lies off the circle by more than 0.01 mm
@@ -52,6 +53,10 @@ struct Move {
     Arc arc;            // when isArc
     double length = 0;  // path length in mm (a helix's true length)
     double seconds = 0; // time taken; 0 for a feed move without a known feed
+    // How many segments of one kind the move stands for: 1, or for the long
+    // runs of pecks and repeated holes that are summed rather than walked, their
+    // count (start and end then lie within the run, length and seconds are sums).
+    std::uint64_t segments = 1;
     bool feedKnown = true;   // false: a feed move with no feed (F never given, or G95 with S 0)
     double feed = 0;         // the F in effect, in mm per minute or per revolution as programmed
     bool feedPerRevolution = false;
@@ -65,6 +70,7 @@ struct Move {
 // One hole of a canned cycle (its moves are reported as Moves of cause Cycle).
 struct Hole {
     std::uint64_t line = 0;
+    std::uint64_t count = 1; // more than one for a run of repeats reported at once
     int cycle = 81;        // the G code: 73, 74, 76, 81 .. 89
     bool positionKnown = false;
     Point position;        // the hole's X Y and its bottom Z, when known
