@@ -32,10 +32,6 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\0';
 }
 
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 char UpperLetter(char c) {
     if (c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
     return c >= 'A' && c <= 'Z' ? c : 0;
@@ -55,6 +51,14 @@ bool StartsMacroKeyword(const char* at, const char* end) {
         if (word.substr(0, keyword.size()) == keyword) return true;
     }
     return false;
+}
+
+// Whether mantissa x 10^power exceeds 10^9, exactly.
+bool ExceedsLimit(std::uint64_t mantissa, std::int64_t power) {
+    if (mantissa == 0) return false;
+    if (power >= 10) return true;
+    if (power < -10) return false;
+    return mantissa > kIntegerPowersOfTen[static_cast<std::size_t>(9 - power)];
 }
 
 } // namespace
@@ -166,56 +170,73 @@ void BlockScanner::StartWord(char letter, const char* after, const char* end) {
 }
 
 const char* BlockScanner::FeedNumber(const char* at, const char* end) {
+    // The digits run in locals: most of the bytes of a program are here.
+    Part part = m_part;
+    std::uint64_t mantissa = m_mantissa;
+    int significant = m_significant;
+    std::int64_t scale = m_scale;
+    const auto keep = [&] {
+        m_part = part;
+        m_mantissa = mantissa;
+        m_significant = significant;
+        m_scale = scale;
+    };
     for (; at != end; ++at) {
         const char c = *at;
-        if (IsDigit(c)) {
-            if (m_part >= Part::Exponent) {
-                m_part = Part::ExponentDigits;
-                m_exponent = std::min(m_exponent * 10 + (c - '0'), kMaxExponent);
-                continue;
+        const auto digit = static_cast<unsigned>(static_cast<unsigned char>(c)) - unsigned{'0'};
+        if (digit <= 9 && part < Part::Exponent) {
+            if (part < Part::Integer) part = Part::Integer;
+            const bool fraction = part == Part::Fraction;
+            if (significant < kFastDigits && (significant != 0 || digit != 0)) {
+                mantissa = mantissa * 10 + digit;
+                ++significant;
+                scale -= fraction ? 1 : 0;
+            } else if (significant == 0) {
+                scale -= fraction ? 1 : 0;
+            } else {
+                keep();
+                LongDigit(c);
+                scale = m_scale;
+                significant = m_significant;
             }
-            if (m_part < Part::Integer) m_part = Part::Integer;
-            Digit(c);
+            continue;
+        }
+        if (digit <= 9) {
+            part = Part::ExponentDigits;
+            m_exponent = std::min(m_exponent * 10 + static_cast<std::int64_t>(digit), kMaxExponent);
             continue;
         }
         if (IsBlank(c)) continue;
-        if (c == '.' && m_part <= Part::Integer) {
-            m_part = Part::Fraction;
+        if (c == '.' && part <= Part::Integer) {
+            part = Part::Fraction;
             m_point = true;
             continue;
         }
-        if ((c == '+' || c == '-') && m_part == Part::Start) {
-            m_part = Part::Sign;
+        if ((c == '+' || c == '-') && part == Part::Start) {
+            part = Part::Sign;
             m_negative = c == '-';
             continue;
         }
-        if ((c == '+' || c == '-') && m_part == Part::Exponent) {
-            m_part = Part::ExponentSign;
+        if ((c == '+' || c == '-') && part == Part::Exponent) {
+            part = Part::ExponentSign;
             m_exponentNegative = c == '-';
             continue;
         }
-        if ((c == 'E' || c == 'e') && (m_part == Part::Integer || m_part == Part::Fraction)) {
-            m_part = Part::Exponent;
+        if ((c == 'E' || c == 'e') && (part == Part::Integer || part == Part::Fraction)) {
+            part = Part::Exponent;
             continue;
         }
+        keep();
         EndNumber();
         return at;
     }
+    keep();
     return end;
 }
 
-void BlockScanner::Digit(char digit) {
+// A significant digit beyond the nineteenth: kept as text.
+void BlockScanner::LongDigit(char digit) {
     const bool fraction = m_part == Part::Fraction;
-    if (m_significant == 0 && digit == '0') {
-        if (fraction) --m_scale;
-        return;
-    }
-    if (m_significant < kFastDigits) {
-        m_mantissa = m_mantissa * 10 + static_cast<std::uint64_t>(digit - '0');
-        ++m_significant;
-        if (fraction) --m_scale;
-        return;
-    }
     if (m_longDigits.empty()) m_longDigits = std::to_string(m_mantissa);
     ++m_significant;
     if (m_longDigits.size() < kMaxLongDigits) {
@@ -226,9 +247,8 @@ void BlockScanner::Digit(char digit) {
     }
 }
 
-// The value of the number as ReadNcValue gives it: one rounding of the exact
-// decimal, directly when the digits and the power of ten are exact in a long
-// double, else through the engine's rule on the normalised text.
+// Ends a number: kept as digits and a power of ten when the value is one
+// rounding of them, else read through the engine's rule on the normalised text.
 void BlockScanner::EndNumber() {
     m_state = State::Between;
     if (m_part == Part::Start || m_part == Part::Sign) {
@@ -241,25 +261,27 @@ void BlockScanner::EndNumber() {
         return;
     }
     const std::int64_t power = (m_exponentNegative ? -m_exponent : m_exponent) + m_scale;
-    long double value = 0;
-    const auto& powers = PowersOfTen();
-    if (m_mantissa == 0 && m_longDigits.empty()) {
-        value = 0;
-    } else if (m_longDigits.empty() && power >= -static_cast<std::int64_t>(kExactPowers) &&
-               power <= static_cast<std::int64_t>(kExactPowers)) {
-        const auto mantissa = static_cast<long double>(m_mantissa);
-        value = power < 0 ? mantissa / powers[static_cast<std::size_t>(-power)]
-                          : mantissa * powers[static_cast<std::size_t>(power)];
-    } else if (!SlowValue(value)) {
-        Reject("number out of range");
-        return;
+    WordValue word;
+    word.negative = m_negative;
+    word.point = m_point;
+    const auto exactPowers = static_cast<std::int64_t>(kExactPowers);
+    if (m_longDigits.empty() && (m_mantissa == 0 || (power >= -exactPowers && power <= exactPowers))) {
+        if (ExceedsLimit(m_mantissa, power)) {
+            Reject("number out of range");
+            return;
+        }
+        word.mantissa = m_mantissa;
+        word.power = m_mantissa == 0 ? 0 : static_cast<std::int32_t>(power);
+    } else {
+        long double value = 0;
+        if (!SlowValue(value) || std::fabs(value) > kLargestValue) {
+            Reject("number out of range");
+            return;
+        }
+        word.exact = false;
+        m_block.longValues[NcBlock::Index(m_letter)] = m_negative ? -value : value;
     }
-    if (m_negative) value = -value;
-    if (std::fabs(value) > kLargestValue) {
-        Reject("number out of range");
-        return;
-    }
-    StoreWord(value);
+    StoreWord(word);
 }
 
 bool BlockScanner::SlowValue(long double& value) {
@@ -273,29 +295,29 @@ bool BlockScanner::SlowValue(long double& value) {
     return true;
 }
 
-void BlockScanner::StoreWord(long double value) {
+void BlockScanner::StoreWord(const WordValue& word) {
     if (m_letter == 'G') {
-        StoreG(value);
+        StoreG(word);
     } else if (m_letter == 'M') {
-        StoreM(value);
+        StoreM(word.Code());
     }
     if (m_state == State::Skip) return;
     m_block.given |= Bit(m_letter);
-    m_block.words[static_cast<std::size_t>(m_letter - 'A')] = WordValue{value, m_point};
+    m_block.words[static_cast<std::size_t>(m_letter - 'A')] = word;
 }
 
-void BlockScanner::StoreM(long double value) {
-    if (value == 98 || value == 198) {
+void BlockScanner::StoreM(int code) {
+    if (code == 98 || code == 198) {
         Reject("subprogram call");
-    } else if (value == 6) {
+    } else if (code == 6) {
         m_block.toolChange = true;
     }
 }
 
-void BlockScanner::StoreG(long double value) {
+void BlockScanner::StoreG(const WordValue& word) {
     ++m_block.gWords;
-    const bool whole = value >= 0 && value < 1000 && value == std::floor(value);
-    const int code = whole ? static_cast<int>(value) : -1;
+    const int code = word.Code();
+    const bool whole = code >= 0;
     GroupCodes& g = m_block.g;
     const bool lathe = m_machine == Machine::Lathe;
     switch (code) {

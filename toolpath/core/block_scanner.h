@@ -42,11 +42,11 @@ class BlockScanner final {
     const char* FeedOther(const char* at, const char* end);
     void StartWord(char letter, const char* after, const char* end);
     void EndNumber();
-    void Digit(char digit);
+    void LongDigit(char digit);
     void Reject(std::string_view reason);
-    void StoreWord(long double value);
-    void StoreG(long double value);
-    void StoreM(long double value);
+    void StoreWord(const WordValue& word);
+    void StoreG(const WordValue& word);
+    void StoreM(int code);
     bool StoreMillG(int code);
     bool StoreLatheG(int code);
     bool SlowValue(long double& value);

@@ -27,7 +27,7 @@ std::string_view Interpreter::PlanHoles(const NcBlock& block, const ModalState& 
     if (!named && !block.Has('X') && !block.Has('Y')) return {};
     double count = 1;
     if (block.Has('K') || block.Has('L')) {
-        count = std::floor(static_cast<double>(block.Word(block.Has('K') ? 'K' : 'L').value));
+        count = std::floor(static_cast<double>(block.Value(block.Has('K') ? 'K' : 'L')));
         count = std::max(count, 0.0);
     }
     if (count == 0) return {};
@@ -42,8 +42,8 @@ std::string_view Interpreter::PlanHoles(const NcBlock& block, const ModalState& 
 void Interpreter::MakeHoles(const NcBlock& block, double count) {
     const bool xGiven = block.Has('X');
     const bool yGiven = block.Has('Y');
-    const double x = xGiven ? Length(block.Word('X'), m_state.inch) : 0;
-    const double y = yGiven ? Length(block.Word('Y'), m_state.inch) : 0;
+    const double x = xGiven ? Length(block, 'X', m_state.inch) : 0;
+    const double y = yGiven ? Length(block, 'Y', m_state.inch) : 0;
     const bool incremental = m_state.incremental;
     // Under G91 each repeat moves by X Y again.
     const auto next = [&](double& to, bool& known, std::size_t axis, double value, bool given) {

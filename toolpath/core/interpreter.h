@@ -76,7 +76,7 @@ class Interpreter final {
     std::string_view PlanArc(const NcBlock& block, const ModalState& state, Plan& plan) const;
     std::string_view PlanHoles(const NcBlock& block, const ModalState& state, Plan& plan) const;
     bool AxisTarget(const NcBlock& block, const ModalState& state, Plan& plan) const;
-    double Length(const WordValue& word, bool inch) const;
+    double Length(const NcBlock& block, char letter, bool inch) const;
     double DwellSeconds(const NcBlock& block) const;
     void NotEvaluatedBlock(std::string_view text, std::string_view reason);
     void SettleTools();
