@@ -11,6 +11,16 @@ namespace {
 constexpr double kWalkedHoles = 1000;
 constexpr double kWalkedPecks = 10000;
 
+// The sum of |a + k d - c| for k = 0 .. n-1 (d > 0): the terms below c and
+// those above it, each an arithmetic series.
+double SumOfDistances(double a, double d, double n, double c) {
+    const double below = std::clamp(std::ceil((c - a) / d), 0.0, n);
+    const auto series = [&](double from, double count) {
+        return count * (a - c) + d * count * (2 * from + count - 1) / 2;
+    };
+    return -series(0, below) + series(below, n - below);
+}
+
 bool IsPecking(int cycle) {
     return cycle == 73 || cycle == 83;
 }
@@ -181,8 +191,9 @@ void Interpreter::SummedPecks(double level, double first, double steps) {
     double rapid = steps * clearance;
     std::uint64_t rapidSegments = segments;
     if (m_state.cycle == 83) {
+        // Each rise is level - depth; each fall |level - depth - clearance|.
         const double risen = steps * level - steps * (first + lastDepth) / 2;
-        rapid = 2 * risen - steps * clearance;
+        rapid = risen + SumOfDistances(level - first, peck, steps, clearance);
         rapidSegments = 2 * segments;
     }
     Move up;

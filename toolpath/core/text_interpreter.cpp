@@ -69,7 +69,7 @@ void TextInterpreter::Feed(std::string_view chunk) {
 void TextInterpreter::EndLine(std::string_view lastPiece) {
     m_scanner.EndLine();
     if (!m_inLine) {
-        m_interpreter.Line(lastPiece, m_scanner);
+        m_interpreter.Line(lastPiece.substr(0, kMaxLineHead), m_scanner);
         return;
     }
     if (m_lineHead.size() < kMaxLineHead) {
