@@ -88,6 +88,104 @@ void BlockScanner::Feed(std::string_view piece) {
         at = m_state == State::Number ? FeedNumber(at, end) : FeedOther(at, end);
 }
 
+bool BlockScanner::ScanLine(std::string_view line) {
+    ResetLine();
+    const char* at = line.data();
+    const char* const end = at + line.size();
+    while (at != end) {
+        const char c = *at;
+        if (c == ' ' || c == '\t') {
+            ++at;
+            continue;
+        }
+        if (c == '(') {
+            const void* close = std::memchr(at, ')', static_cast<std::size_t>(end - at));
+            if (close == nullptr) break;
+            at = static_cast<const char*>(close) + 1;
+            continue;
+        }
+        if (c == ';') break;
+        const char letter = UpperLetter(c);
+        if (letter == 0 || (m_allowed & Bit(letter)) == 0 || ++at == end || UpperLetter(*at) != 0) {
+            ResetLine();
+            return false;
+        }
+        m_content = true;
+        at = ScanNumber(letter, at, end);
+        if (at == nullptr) {
+            ResetLine();
+            return false;
+        }
+        if (m_state == State::Skip) break;
+    }
+    m_lineDone = true;
+    return true;
+}
+
+// A plain number at `at` for the letter: stored, or rejected as EndNumber
+// does; nullptr for anything the general reading must see.
+const char* BlockScanner::ScanNumber(char letter, const char* at, const char* end) {
+    bool negative = false;
+    if (*at == '-' || *at == '+') {
+        negative = *at == '-';
+        ++at;
+    }
+    std::uint64_t mantissa = 0;
+    int significant = 0;
+    std::int64_t scale = 0;
+    bool any = false;
+    bool point = false;
+    for (bool fraction = false;; fraction = true) {
+        for (; at != end; ++at) {
+            const auto digit = static_cast<unsigned>(static_cast<unsigned char>(*at)) - unsigned{'0'};
+            if (digit > 9) break;
+            any = true;
+            if (significant == 0 && digit == 0) {
+                scale -= fraction ? 1 : 0;
+                continue;
+            }
+            if (significant == kFastDigits) return nullptr;
+            mantissa = mantissa * 10 + digit;
+            ++significant;
+            scale -= fraction ? 1 : 0;
+        }
+        if (fraction || at == end || *at != '.') break;
+        point = true;
+        ++at;
+    }
+    if (!any && !point) return nullptr;
+    if (at != end) {
+        const char c = *at;
+        const bool ends = c == ' ' || c == '\t' || c == '(' || c == ';' ||
+                          (UpperLetter(c) != 0 && c != 'E' && c != 'e');
+        if (!ends) return nullptr;
+    }
+    // The common word, stored here; the rest through EndNumber.
+    const bool exact = -scale <= static_cast<std::int64_t>(kExactPowers);
+    if (exact && letter != 'G' && letter != 'M' && !ExceedsLimit(mantissa, scale)) {
+        WordValue& word = m_block.words[NcBlock::Index(letter)];
+        word.mantissa = mantissa;
+        word.power = mantissa == 0 ? 0 : static_cast<std::int32_t>(scale);
+        word.negative = negative;
+        word.point = point;
+        word.exact = true;
+        m_block.given |= Bit(letter);
+        return at;
+    }
+    m_letter = letter;
+    m_part = point ? Part::Fraction : Part::Integer;
+    m_negative = negative;
+    m_point = point;
+    m_mantissa = mantissa;
+    m_significant = significant;
+    m_scale = scale;
+    m_longDigits.clear();
+    m_exponentNegative = false;
+    m_exponent = 0;
+    EndNumber();
+    return at;
+}
+
 void BlockScanner::EndLine() {
     if (m_lineDone) ResetLine();
     if (m_state == State::Number) EndNumber();

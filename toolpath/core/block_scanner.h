@@ -17,6 +17,10 @@ class BlockScanner final {
     explicit BlockScanner(Machine machine);
 
     void Feed(std::string_view piece);
+    // Reads a whole line of the common form (words of letters and plain
+    // numbers, blanks between words, comments): true when done, as Feed and
+    // EndLine would; false, having read nothing, for any other line.
+    bool ScanLine(std::string_view line);
     // Ends the line: its words are in block(); reason() is empty unless the
     // block is not to be evaluated.
     void EndLine();
@@ -39,6 +43,7 @@ class BlockScanner final {
     enum class Part : std::uint8_t { Start, Sign, Integer, Fraction, Exponent, ExponentSign, ExponentDigits };
 
     const char* FeedNumber(const char* at, const char* end);
+    const char* ScanNumber(char letter, const char* at, const char* end);
     const char* FeedOther(const char* at, const char* end);
     void StartWord(char letter, const char* after, const char* end);
     void EndNumber();
@@ -67,7 +72,6 @@ class BlockScanner final {
     Part m_part = Part::Start;
     bool m_negative = false;
     bool m_point = false;
-    bool m_anyDigit = false;
     std::uint64_t m_mantissa = 0; // significant digits, while there are at most 19
     int m_significant = 0;
     std::int64_t m_scale = 0; // value = mantissa x 10^m_scale (before the exponent)

@@ -46,15 +46,21 @@ void TextInterpreter::Feed(std::string_view chunk) {
     while (at != end) {
         const char* lineBreak = nc::FindLineBreak(at, end);
         const std::string_view piece(at, static_cast<std::size_t>(lineBreak - at));
-        m_scanner.Feed(piece);
         if (lineBreak == end) {
+            // The line goes on in the next chunk.
+            m_scanner.Feed(piece);
             if (m_lineHead.size() < kMaxLineHead) {
                 m_lineHead.append(piece.substr(0, kMaxLineHead - m_lineHead.size()));
             }
             m_inLine = true;
             return;
         }
-        EndLine(piece);
+        if (!m_inLine && m_scanner.ScanLine(piece)) {
+            m_interpreter.Line(piece.substr(0, kMaxLineHead), m_scanner);
+        } else {
+            m_scanner.Feed(piece);
+            EndLine(piece);
+        }
         at = lineBreak + 1;
         if (*lineBreak == '\r') {
             if (at == end) {
