@@ -91,7 +91,7 @@ TEST(ToolpathReading, LinesOfAMillionCharacters) {
     ASSERT_EQ(figures.notEvaluated.size(), 1u);
     EXPECT_EQ(figures.notEvaluated[0].line, 5u);
     // The listed text of a very long line is its beginning.
-    EXPECT_EQ(figures.notEvaluated[0].text.size(), std::size_t{1} << 16);
+    EXPECT_EQ(figures.notEvaluated[0].text.size(), std::size_t{1} << 14);
 }
 
 struct ValueCase {

@@ -15,7 +15,7 @@ namespace {
 constexpr std::size_t kChunkSize = std::size_t{1} << 18;
 // The text kept of a line that spans chunks, for the list of blocks not
 // evaluated; a longer line is listed by its beginning.
-constexpr std::size_t kMaxLineHead = std::size_t{1} << 16;
+constexpr std::size_t kMaxLineHead = std::size_t{1} << 14;
 
 class FileDescriptor final {
   public:

@@ -102,7 +102,7 @@ struct ProgramStart {
 // A block the interpreter does not follow: it changed no state.
 struct NotEvaluated {
     std::uint64_t line = 0;
-    std::string_view text;   // the line's bytes as read (CP932), possibly cut after 64 KiB
+    std::string_view text;   // the line's bytes as read (CP932), possibly cut after 16 KiB
     std::string_view reason; // a short English text
 };
 
