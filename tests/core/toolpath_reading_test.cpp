@@ -55,6 +55,7 @@ TEST(ToolpathReading, SpellingsOfTheSameBlock) {
         {"G0 X0 Y0 Z0", "G1 X+10.5 Y2. F100"},
         {"G00X0Y0Z0", "G01X1.05E1Y2.F1E2"},
         {"G00X0Y0Z0", "G01 X99. X10.5 Y2. F100."},
+        {"G00X0Y0Z0", "G0 1 X1 0.5 Y2 . F1 00."},
     };
     for (const auto& lines : spellings) {
         EXPECT_EQ(FiguresJson(FiguresOf(lines)), plain) << lines[1];

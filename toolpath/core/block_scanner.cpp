@@ -37,18 +37,10 @@ char UpperLetter(char c) {
     return c >= 'A' && c <= 'Z' ? c : 0;
 }
 
-// Whether the letters at `at` spell a word of the macro language.
-bool StartsMacroKeyword(const char* at, const char* end) {
-    char letters[6] = {};
-    std::size_t count = 0;
-    for (; at != end && count < 5; ++at) {
-        const char letter = UpperLetter(*at);
-        if (letter == 0) break;
-        letters[count++] = letter;
-    }
-    const std::string_view word(letters, count);
+// Whether a run of letters starts with a word of the macro language.
+bool IsMacroWord(std::string_view letters) {
     for (std::string_view keyword : {"IF", "WHILE", "GOTO", "DO", "END"}) {
-        if (word.substr(0, keyword.size()) == keyword) return true;
+        if (letters.substr(0, keyword.size()) == keyword) return true;
     }
     return false;
 }
@@ -84,8 +76,15 @@ void BlockScanner::Feed(std::string_view piece) {
     if (m_lineDone) ResetLine();
     const char* at = piece.data();
     const char* const end = at + piece.size();
-    while (at != end)
-        at = m_state == State::Number ? FeedNumber(at, end) : FeedOther(at, end);
+    while (at != end) {
+        if (m_state == State::Number) {
+            at = FeedNumber(at, end);
+        } else if (m_state == State::Letters) {
+            at = FeedLetters(at, end);
+        } else {
+            at = FeedOther(at, end);
+        }
+    }
 }
 
 bool BlockScanner::ScanLine(std::string_view line) {
@@ -154,10 +153,13 @@ const char* BlockScanner::ScanNumber(char letter, const char* at, const char* en
         ++at;
     }
     if (!any && !point) return nullptr;
-    if (at != end) {
-        const char c = *at;
-        const bool ends = c == ' ' || c == '\t' || c == '(' || c == ';' ||
-                          (UpperLetter(c) != 0 && c != 'E' && c != 'e');
+    // Blanks may stand inside a number: what follows them must not go on with it.
+    const char* next = at;
+    while (next != end && (*next == ' ' || *next == '\t'))
+        ++next;
+    if (next != end) {
+        const char c = *next;
+        const bool ends = c == '(' || c == ';' || (UpperLetter(c) != 0 && c != 'E' && c != 'e');
         if (!ends) return nullptr;
     }
     // The common word, stored here; the rest through EndNumber.
@@ -189,6 +191,7 @@ const char* BlockScanner::ScanNumber(char letter, const char* at, const char* en
 void BlockScanner::EndLine() {
     if (m_lineDone) ResetLine();
     if (m_state == State::Number) EndNumber();
+    if (m_state == State::Letters) EndLetters();
     m_lineDone = true;
 }
 
@@ -235,7 +238,7 @@ const char* BlockScanner::FeedOther(const char* at, const char* end) {
         }
         m_content = true;
         if (const char letter = UpperLetter(c)) {
-            StartWord(letter, at + 1, end);
+            StartWord(letter);
             return at + 1;
         }
         Reject(c == '#' || c == '[' ? "macro statement" : "unexpected character");
@@ -244,16 +247,7 @@ const char* BlockScanner::FeedOther(const char* at, const char* end) {
     return end;
 }
 
-void BlockScanner::StartWord(char letter, const char* after, const char* end) {
-    if (after != end && UpperLetter(*after) != 0 && StartsMacroKeyword(after - 1, end)) {
-        Reject("macro statement");
-        return;
-    }
-    if ((m_allowed & Bit(letter)) == 0) {
-        m_reasonText = std::string("address ") + letter + " not evaluated";
-        Reject(m_reasonText);
-        return;
-    }
+void BlockScanner::StartWord(char letter) {
     m_state = State::Number;
     m_letter = letter;
     m_part = Part::Start;
@@ -325,11 +319,44 @@ const char* BlockScanner::FeedNumber(const char* at, const char* end) {
             continue;
         }
         keep();
+        if (part == Part::Start && UpperLetter(c) != 0) {
+            m_state = State::Letters;
+            m_letters.assign(1, m_letter);
+            return at;
+        }
         EndNumber();
         return at;
     }
     keep();
     return end;
+}
+
+// Letters right after a letter: up to five are kept to tell a macro word.
+const char* BlockScanner::FeedLetters(const char* at, const char* end) {
+    for (; at != end; ++at) {
+        const char letter = UpperLetter(*at);
+        if (letter == 0) {
+            EndLetters();
+            return end;
+        }
+        if (m_letters.size() < 5) m_letters += letter;
+    }
+    return end;
+}
+
+void BlockScanner::EndLetters() {
+    if (IsMacroWord(m_letters)) {
+        Reject("macro statement");
+    } else if ((m_allowed & Bit(m_letter)) == 0) {
+        RejectLetter(" not evaluated");
+    } else {
+        RejectLetter(" without a number");
+    }
+}
+
+void BlockScanner::RejectLetter(const char* what) {
+    m_reasonText = std::string("address ") + m_letter + what;
+    Reject(m_reasonText);
 }
 
 // A significant digit beyond the nineteenth: kept as text.
@@ -349,9 +376,12 @@ void BlockScanner::LongDigit(char digit) {
 // rounding of them, else read through the engine's rule on the normalised text.
 void BlockScanner::EndNumber() {
     m_state = State::Between;
+    if ((m_allowed & Bit(m_letter)) == 0) {
+        RejectLetter(" not evaluated");
+        return;
+    }
     if (m_part == Part::Start || m_part == Part::Sign) {
-        m_reasonText = std::string("address ") + m_letter + " without a number";
-        Reject(m_reasonText);
+        RejectLetter(" without a number");
         return;
     }
     if (m_part == Part::Exponent || m_part == Part::ExponentSign) {

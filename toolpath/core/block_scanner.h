@@ -38,6 +38,7 @@ class BlockScanner final {
         Comment,   // inside parentheses
         Skip,      // the rest of the line does not matter
         Number,    // the number after a letter
+        Letters,   // letters after a letter: a macro word or a missing number
     };
     // Where a number is in its grammar.
     enum class Part : std::uint8_t { Start, Sign, Integer, Fraction, Exponent, ExponentSign, ExponentDigits };
@@ -45,10 +46,13 @@ class BlockScanner final {
     const char* FeedNumber(const char* at, const char* end);
     const char* ScanNumber(char letter, const char* at, const char* end);
     const char* FeedOther(const char* at, const char* end);
-    void StartWord(char letter, const char* after, const char* end);
+    void StartWord(char letter);
+    const char* FeedLetters(const char* at, const char* end);
+    void EndLetters();
     void EndNumber();
     void LongDigit(char digit);
     void Reject(std::string_view reason);
+    void RejectLetter(const char* what);
     void StoreWord(const WordValue& word);
     void StoreG(const WordValue& word);
     void StoreM(int code);
@@ -76,6 +80,7 @@ class BlockScanner final {
     int m_significant = 0;
     std::int64_t m_scale = 0; // value = mantissa x 10^m_scale (before the exponent)
     std::string m_longDigits; // the significant digits once there are more than 19
+    std::string m_letters;    // the first letters of a run of letters
     bool m_exponentNegative = false;
     std::int64_t m_exponent = 0;
 };
