@@ -129,8 +129,9 @@ TEST(ToolpathCycles, LongRunsAreSummed) {
     // G99 G83 from the initial level 10 to R2 and Z-5 by Q2: each hole feeds
     // 7.3 and rapids 1 across, 23.7 in pecks and 7 out; the first goes 8 down.
     for (const double count : {900.0, 1e6}) {
-        const auto figures = FiguresOf(
-            {"G00 X0 Y0 Z10.", "G91 G99 G83 X1. Z-7. R-8. Q2. K" + std::to_string(int(count)) + " F100"});
+        const auto figures =
+            FiguresOf({"G00 X0 Y0 Z10.",
+                       "G91 G99 G83 X1. Z-7. R-8. Q2. K" + std::to_string(int(count)) + " F100"});
         EXPECT_EQ(figures.holes, static_cast<std::uint64_t>(count));
         EXPECT_NEAR(figures.feedLength, count * 7.3, 1e-9 * count);
         EXPECT_NEAR(figures.rapidLength, 8 + count * 31.7, 1e-9 * count);

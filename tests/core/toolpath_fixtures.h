@@ -36,7 +36,8 @@ inline ToolpathFigures FiguresOf(const std::vector<std::string>& lines,
     return stats.figures();
 }
 
-inline ToolpathFigures FiguresOfText(std::string_view text, const ToolpathSettings& settings = Mill()) {
+inline ToolpathFigures FiguresOfText(std::string_view text,
+                                     const ToolpathSettings& settings = Mill()) {
     toolpath::ToolpathStats stats(settings.machine);
     toolpath::InterpretText(text, settings, stats);
     return stats.figures();
@@ -53,11 +54,15 @@ struct Recorder final : toolpath::ToolpathConsumer {
     std::vector<std::uint64_t> notEvaluatedLines;
     std::vector<std::string> reasons;
 
-    void OnProgram(const toolpath::ProgramStart& program) override { programs.push_back(program.number); }
+    void OnProgram(const toolpath::ProgramStart& program) override {
+        programs.push_back(program.number);
+    }
     void OnMove(const toolpath::Move& move) override { moves.push_back(move); }
     void OnHole(const toolpath::Hole& hole) override { holes.push_back(hole); }
     void OnDwell(const toolpath::Dwell& dwell) override { dwells.push_back(dwell.seconds); }
-    void OnToolChange(const toolpath::ToolChange& change) override { toolChanges.push_back(change); }
+    void OnToolChange(const toolpath::ToolChange& change) override {
+        toolChanges.push_back(change);
+    }
     void OnToolRule(toolpath::ToolRule rule) override { rules.push_back(rule); }
     void OnNotEvaluated(const toolpath::NotEvaluated& block) override {
         notEvaluatedLines.push_back(block.line);

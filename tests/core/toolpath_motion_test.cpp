@@ -55,8 +55,9 @@ TEST(ToolpathPositions, AbsoluteAndIncremental) {
 
 TEST(ToolpathPositions, ModalStateAtProgramStart) {
     // O resets G91, G20, the feed and every position.
-    const auto figures = FiguresOf({"G00 X0 Y0 Z0", "G91 G20 G01 X1. F100", "O0200",
-                                    "G01 X1. Y0 Z0 F100", "X2.", "O300", "G00 X0 Y0 Z0", "G01 X1."});
+    const auto figures =
+        FiguresOf({"G00 X0 Y0 Z0", "G91 G20 G01 X1. F100", "O0200", "G01 X1. Y0 Z0 F100", "X2.",
+                   "O300", "G00 X0 Y0 Z0", "G01 X1."});
     EXPECT_NEAR(figures.feedLength, 25.4 + 1 + 1, 1e-12);
     EXPECT_EQ(figures.programs, (std::vector<double>{200, 300}));
     EXPECT_EQ(figures.noFeedMoves, 1u);
@@ -135,13 +136,13 @@ TEST(ToolpathArcs, ArcEventsCarryTheirCircle) {
 
 TEST(ToolpathArcs, BlocksThatCannotBeDrawnAreNotEvaluated) {
     const std::vector<std::vector<std::string>> cases = {
-        {"G02 X30. R10. F100"},     // R cannot reach the end
-        {"G02 X0 Y0 R10. F100"},    // R arc ending where it starts
-        {"G02 R10. F100"},          // the same, without axis words
-        {"G02 X10. F100"},          // no centre
-        {"G17 G02 X10. K5. F100"},  // no centre in the plane
-        {"G02 X10. I0 J0 F100"},    // radius 0
-        {"G18 G03 X10. J5. F100"},  // J is not in the ZX plane
+        {"G02 X30. R10. F100"},    // R cannot reach the end
+        {"G02 X0 Y0 R10. F100"},   // R arc ending where it starts
+        {"G02 R10. F100"},         // the same, without axis words
+        {"G02 X10. F100"},         // no centre
+        {"G17 G02 X10. K5. F100"}, // no centre in the plane
+        {"G02 X10. I0 J0 F100"},   // radius 0
+        {"G18 G03 X10. J5. F100"}, // J is not in the ZX plane
     };
     for (const auto& lines : cases) {
         std::vector<std::string> program = {"G00 X0 Y0 Z0"};
@@ -165,18 +166,19 @@ TEST(ToolpathArcs, ArcFromAnUnknownStartSetsTheEnd) {
 }
 
 TEST(ToolpathLathe, DiameterAxesAndArcs) {
-    ExpectPaths({
-                    // X is a diameter: lengths use its half.
-                    {{"G00 X0 Z0", "G01 X20. F0.1"}, 0, 10},
-                    {{"G00 X0 Z0", "G01 U20. W-5. F0.1"}, 0, std::hypot(10, 5)},
-                    {{"G00 X0 Z0", "G03 X20. Z-10. K-10. F0.1"}, 0, 5 * kPi},
-                    {{"G00 X0 Z0", "G02 X20. Z10. I10. F0.1"}, 0, 15 * kPi},
-                    {{"G00 X0 Z0", "G03 U20. W-10. R10. F0.1"}, 0, 5 * kPi},
-                    // G50 with axis words is data, G28 as on a mill.
-                    {{"G00 X0 Z0", "G50 X100. Z100.", "G01 X2. F0.1"}, 0, 1},
-                    {{"G00 X10. Z0", "G28 U0 W0", "G01 X20. Z5."}, 0, 0},
-                },
-                Lathe());
+    ExpectPaths(
+        {
+            // X is a diameter: lengths use its half.
+            {{"G00 X0 Z0", "G01 X20. F0.1"}, 0, 10},
+            {{"G00 X0 Z0", "G01 U20. W-5. F0.1"}, 0, std::hypot(10, 5)},
+            {{"G00 X0 Z0", "G03 X20. Z-10. K-10. F0.1"}, 0, 5 * kPi},
+            {{"G00 X0 Z0", "G02 X20. Z10. I10. F0.1"}, 0, 15 * kPi},
+            {{"G00 X0 Z0", "G03 U20. W-10. R10. F0.1"}, 0, 5 * kPi},
+            // G50 with axis words is data, G28 as on a mill.
+            {{"G00 X0 Z0", "G50 X100. Z100.", "G01 X2. F0.1"}, 0, 1},
+            {{"G00 X10. Z0", "G28 U0 W0", "G01 X20. Z5."}, 0, 0},
+        },
+        Lathe());
     const auto figures = FiguresOf({"G00 X0 Z0", "G03 X20. Z-10. K-10. F0.1"}, Lathe());
     // Kept as the tool tip's radius, reported as a diameter.
     EXPECT_EQ(Box(figures.all), (std::vector<double>{0, 10, 0, 0, -10, 0}));

@@ -11,11 +11,45 @@ using namespace toolpath_test;
 
 TEST(ToolpathNotEvaluated, MacrosCallsUnknownCodesAndLetters) {
     const std::vector<std::string> mill = {
-        "#1=2", "G01 X[#1]", "IF[#1EQ1]GOTO10", "WHILE[#1LT3]DO1", "END1", "GOTO5", "DO2",
-        "M98 P100", "M198 P100", "G65 P100 A1", "G66 P100", "G12", "G54.1 P1", "G87 X1. Z-1. R1.",
-        "G88 X1. Z-1. R1.", "G50 S1000", "G96 S100", "G97 S100", "A10.", "B1.", "C1.", "E1.",
-        "U1.", "V1.", "W1.", "X", "X-", "X1..", "X1=2", "X1*2", "X1E", "X1E+", "N1 (C) )",
-        "G01 X1. \x8e", "G01 X1. :", "O", "G-1", "X1000000001.", "F1E10",
+        "#1=2",
+        "G01 X[#1]",
+        "IF[#1EQ1]GOTO10",
+        "WHILE[#1LT3]DO1",
+        "END1",
+        "GOTO5",
+        "DO2",
+        "M98 P100",
+        "M198 P100",
+        "G65 P100 A1",
+        "G66 P100",
+        "G12",
+        "G54.1 P1",
+        "G87 X1. Z-1. R1.",
+        "G88 X1. Z-1. R1.",
+        "G50 S1000",
+        "G96 S100",
+        "G97 S100",
+        "A10.",
+        "B1.",
+        "C1.",
+        "E1.",
+        "U1.",
+        "V1.",
+        "W1.",
+        "X",
+        "X-",
+        "X1..",
+        "X1=2",
+        "X1*2",
+        "X1E",
+        "X1E+",
+        "N1 (C) )",
+        "G01 X1. \x8e",
+        "G01 X1. :",
+        "O",
+        "G-1",
+        "X1000000001.",
+        "F1E10",
     };
     for (const auto& line : mill) {
         const auto figures = FiguresOf({"N1", line});
@@ -26,9 +60,10 @@ TEST(ToolpathNotEvaluated, MacrosCallsUnknownCodesAndLetters) {
         EXPECT_FALSE(figures.notEvaluated[0].reason.empty()) << line;
     }
     const std::vector<std::string> lathe = {
-        "G17", "G19", "G91 X1.", "G95", "G81 X1. Z-1. R1.", "G80", "G83", "G90 X1. Z1.",
-        "G92 X1. Z1.", "G94 X1. Z1.", "G71 U1. R1.", "G70 P1 Q2", "G76 X1. Z1.", "G73 U1.",
-        "J1.", "V1.", "Y1.", "A1.",
+        "G17",         "G19",       "G91 X1.",     "G95",         "G81 X1. Z-1. R1.",
+        "G80",         "G83",       "G90 X1. Z1.", "G92 X1. Z1.", "G94 X1. Z1.",
+        "G71 U1. R1.", "G70 P1 Q2", "G76 X1. Z1.", "G73 U1.",     "J1.",
+        "V1.",         "Y1.",       "A1.",
     };
     for (const auto& line : lathe) {
         EXPECT_EQ(FiguresOf({line}, Lathe()).notEvaluatedCount, 1u) << line;
@@ -44,8 +79,9 @@ TEST(ToolpathNotEvaluated, MacrosCallsUnknownCodesAndLetters) {
 }
 
 TEST(ToolpathNotEvaluated, ChangesNoState) {
-    const std::vector<std::string> blocks = {"G91 #1=1", "G91 M98 P1", "G91 G12", "G91 X", "O5 #1=1",
-                                             "G91 A1.", "G91 T7 M06 =", "G91 G02 X20. R5."};
+    const std::vector<std::string> blocks = {"G91 #1=1",     "G91 M98 P1",      "G91 G12",
+                                             "G91 X",        "O5 #1=1",         "G91 A1.",
+                                             "G91 T7 M06 =", "G91 G02 X20. R5."};
     for (const auto& block : blocks) {
         const auto figures = FiguresOf({"G00 X0 Y0 Z0", block, "G01 X10. F100", "X10."});
         EXPECT_DOUBLE_EQ(figures.feedLength, 10) << block;

@@ -160,7 +160,8 @@ TEST(ToolpathReading, NotEvaluatedTextIsDecodedFromCp932) {
     const auto figures = FiguresOf({"(\x83\x65\x83\x58\x83\x67) #1=1", "X1. \x83\x65", "X\xff"});
     ASSERT_EQ(figures.notEvaluated.size(), 3u);
     const std::string json = FiguresJson(figures);
-    EXPECT_NE(json.find("\"text\":\"(\xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88) #1=1\""), std::string::npos);
+    EXPECT_NE(json.find("\"text\":\"(\xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88) #1=1\""),
+              std::string::npos);
     EXPECT_NE(json.find("\"text\":\"X1. \xE3\x83\x86\""), std::string::npos);
     EXPECT_NE(json.find("\"text\":\"X\xEF\xBF\xBD\""), std::string::npos);
 }

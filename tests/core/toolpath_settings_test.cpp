@@ -27,7 +27,8 @@ TEST(ToolpathSettings, MissingOrUnreadableKeysKeepTheDefaults) {
     for (const char* text : {"", "[Toolpath]\r\n",
                              "[Toolpath]\r\nMachine=drill\r\nIncrement=0.5\r\nRapidRate=-1\r\n"
                              "PeckClearance=abc\r\nMaxSpindle=inf\r\n"}) {
-        const ToolpathSettings settings = toolpath::ReadToolpathSettings(app::IniDocument::Parse(text));
+        const ToolpathSettings settings =
+            toolpath::ReadToolpathSettings(app::IniDocument::Parse(text));
         EXPECT_EQ(settings.machine, Machine::Mill) << text;
         EXPECT_EQ(settings.incrementDecimals, 3) << text;
         EXPECT_DOUBLE_EQ(settings.rapidRate, 10000) << text;
@@ -50,7 +51,8 @@ TEST(ToolpathSettings, IncrementTexts) {
 
 TEST(ToolpathSettings, SavedBesideTheOtherSettings) {
     testsupport::TempDir dir;
-    const std::string path = dir.Write("tornwel.INI", "[Main]\r\nLeft=7\r\n[Other]\r\nKey=Value\r\n");
+    const std::string path =
+        dir.Write("tornwel.INI", "[Main]\r\nLeft=7\r\n[Other]\r\nKey=Value\r\n");
     ToolpathSettings settings;
     settings.machine = Machine::Lathe;
     settings.incrementDecimals = 4;

@@ -16,17 +16,19 @@ struct ToolCase {
 TEST(ToolpathTools, WhichToolMakesEachFeedMove) {
     const std::vector<ToolCase> cases = {
         // With M06: T2 only selects until the next M06.
-        {{"T1 M06", "G00 X0 Y0 Z0", "G01 X10. F100", "T2", "X20.", "M06", "X30."}, {{1, 20}, {2, 10}}},
+        {{"T1 M06", "G00 X0 Y0 Z0", "G01 X10. F100", "T2", "X20.", "M06", "X30."},
+         {{1, 20}, {2, 10}}},
         // Without M06 the tool changes at T.
         {{"G00 X0 Y0 Z0", "T1", "G01 X10. F100", "T2", "X15."}, {{1, 10}, {2, 5}}},
         // With an M06 later in the program: tool 0 until then.
         {{"G00 X0 Y0 Z0", "T1", "G01 X10. F100", "M06", "X15."}, {{0, 10}, {1, 5}}},
         {{"G00 X0 Y0 Z0", "G01 X10. F100", "T3 M6", "X15."}, {{0, 10}, {3, 5}}},
         // T as written; first use orders the list.
-        {{"G00 X0 Y0 Z0", "T0101", "G01 X1. F100", "T0202", "X2.", "T0101", "X3."}, {{101, 2}, {202, 1}}},
+        {{"G00 X0 Y0 Z0", "T0101", "G01 X1. F100", "T0202", "X2.", "T0101", "X3."},
+         {{101, 2}, {202, 1}}},
         // Each program decides for itself, and O resets the tool to 0.
-        {{"G00 X0 Y0 Z0", "T5", "G01 X10. F100", "O2", "G00 X0 Y0 Z0", "T6", "G01 X1. F100",
-          "M06", "X3.", "O3", "G00 X0 Y0 Z0", "G01 X7. F100"},
+        {{"G00 X0 Y0 Z0", "T5", "G01 X10. F100", "O2", "G00 X0 Y0 Z0", "T6", "G01 X1. F100", "M06",
+          "X3.", "O3", "G00 X0 Y0 Z0", "G01 X7. F100"},
          {{5, 10}, {0, 8}, {6, 2}}},
         // An M06 in a block that is not evaluated does not count.
         {{"G00 X0 Y0 Z0", "T1", "G01 X10. F100", "M06 #1=1"}, {{1, 10}}},
@@ -51,9 +53,11 @@ TEST(ToolpathTools, TimesAndExtentsPerTool) {
     EXPECT_DOUBLE_EQ(figures.tools[1].feedSeconds, 3);
     EXPECT_EQ(Box(figures.tools[1].feedExtents), (std::vector<double>{10, 10, 5, 5, -3, 0}));
     const std::string json = FiguresJson(figures);
-    EXPECT_NE(json.find("\"tools\":[{\"t\":1,\"feed_length\":10,\"feed_time\":1,\"extents\":{\"x\":[0,10],"
-                        "\"y\":[0,0],\"z\":[0,0]}},{\"t\":2,"),
-              std::string::npos);
+    EXPECT_NE(
+        json.find(
+            "\"tools\":[{\"t\":1,\"feed_length\":10,\"feed_time\":1,\"extents\":{\"x\":[0,10],"
+            "\"y\":[0,0],\"z\":[0,0]}},{\"t\":2,"),
+        std::string::npos);
 }
 
 // The preview learns the tool of each move as the program goes, and how the

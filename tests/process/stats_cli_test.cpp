@@ -23,7 +23,8 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-const char* const kProgram = "%\r\nO1234\r\nG00 X0 Y0 Z10.\r\nG01 Z0 F100\r\nX1000\r\n#1=2\r\nM30\r\n%\r\n";
+const char* const kProgram =
+    "%\r\nO1234\r\nG00 X0 Y0 Z10.\r\nG01 Z0 F100\r\nX1000\r\n#1=2\r\nM30\r\n%\r\n";
 
 TEST(StatsCli, UsageErrorsExitWithTwo) {
     TempDir dir;
@@ -58,7 +59,8 @@ TEST(StatsCli, OneJsonObjectPerLinePerFile) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].substr(0, 40), "{\"lines\":8,\"blocks\":6,\"programs\":[1234],");
     EXPECT_NE(lines[0].find("\"length\":{\"rapid\":0,\"feed\":11}"), std::string::npos);
-    EXPECT_NE(lines[0].find("\"not_evaluated\":[{\"line\":6,\"text\":\"#1=2\","), std::string::npos);
+    EXPECT_NE(lines[0].find("\"not_evaluated\":[{\"line\":6,\"text\":\"#1=2\","),
+              std::string::npos);
     EXPECT_EQ(lines[1].substr(0, 16), "{\"lines\":2,\"bloc");
     for (const auto& line : lines) {
         EXPECT_EQ(line.back(), '}');
@@ -74,7 +76,8 @@ TEST(StatsCli, SettingsFromOptions) {
     TempDir dir;
     const auto file = dir.Write("A.NC", "G00 X0 Y0 Z0\nX1000\nG01 X0 F100\n");
     const auto plain = Stats({"--json", file});
-    EXPECT_NE(plain.out.find("\"length\":{\"rapid\":1,\"feed\":1}"), std::string::npos) << plain.out;
+    EXPECT_NE(plain.out.find("\"length\":{\"rapid\":1,\"feed\":1}"), std::string::npos)
+        << plain.out;
     const auto coarse = Stats({"--json", "--increment", "0.01", file});
     EXPECT_NE(coarse.out.find("\"length\":{\"rapid\":10,\"feed\":10}"), std::string::npos);
     const auto slow = Stats({"--json", "--rapid", "60", file});
@@ -83,7 +86,8 @@ TEST(StatsCli, SettingsFromOptions) {
                               "0.2", dir.Write("L.NC", "G00 X10. Z0\nG96 S100\nG01 Z-10. F0.1\n")});
     EXPECT_NE(lathe.out.find("\"all\":{\"x\":[10,10],\"y\":null,\"z\":[-10,0]}"), std::string::npos)
         << lathe.out;
-    EXPECT_NE(lathe.out.find("\"spindle\":{\"min\":100,\"max\":100}"), std::string::npos) << lathe.out;
+    EXPECT_NE(lathe.out.find("\"spindle\":{\"min\":100,\"max\":100}"), std::string::npos)
+        << lathe.out;
 }
 
 TEST(StatsCli, UnreadableFilesExitWithOneAndTheOthersAreReported) {
@@ -92,7 +96,8 @@ TEST(StatsCli, UnreadableFilesExitWithOneAndTheOthersAreReported) {
     const auto result = Stats({"--json", dir.File("MISSING.NC"), file, dir.path()});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(Lines(result.out).size(), 1u);
-    EXPECT_NE(result.err.find("MISSING.NC: cannot read (No such file or directory)"), std::string::npos)
+    EXPECT_NE(result.err.find("MISSING.NC: cannot read (No such file or directory)"),
+              std::string::npos)
         << result.err;
     EXPECT_NE(result.err.find("cannot read (Is a directory)"), std::string::npos) << result.err;
 }

@@ -56,8 +56,8 @@ bool ExceedsLimit(std::uint64_t mantissa, std::int64_t power) {
 } // namespace
 
 BlockScanner::BlockScanner(Machine machine) : m_machine(machine) {
-    m_allowed = machine == Machine::Lathe ? Letters("DFGHIKLMNOPQRSTUWXZ")
-                                          : Letters("DFGHIJKLMNOPQRSTXYZ");
+    m_allowed =
+        machine == Machine::Lathe ? Letters("DFGHIKLMNOPQRSTUWXZ") : Letters("DFGHIJKLMNOPQRSTXYZ");
 }
 
 void BlockScanner::ResetLine() {
@@ -136,7 +136,8 @@ const char* BlockScanner::ScanNumber(char letter, const char* at, const char* en
     bool point = false;
     for (bool fraction = false;; fraction = true) {
         for (; at != end; ++at) {
-            const auto digit = static_cast<unsigned>(static_cast<unsigned char>(*at)) - unsigned{'0'};
+            const auto digit =
+                static_cast<unsigned>(static_cast<unsigned char>(*at)) - unsigned{'0'};
             if (digit > 9) break;
             any = true;
             if (significant == 0 && digit == 0) {
@@ -393,7 +394,8 @@ void BlockScanner::EndNumber() {
     word.negative = m_negative;
     word.point = m_point;
     const auto exactPowers = static_cast<std::int64_t>(kExactPowers);
-    if (m_longDigits.empty() && (m_mantissa == 0 || (power >= -exactPowers && power <= exactPowers))) {
+    if (m_longDigits.empty() &&
+        (m_mantissa == 0 || (power >= -exactPowers && power <= exactPowers))) {
         if (ExceedsLimit(m_mantissa, power)) {
             Reject("number out of range");
             return;
@@ -449,25 +451,47 @@ void BlockScanner::StoreG(const WordValue& word) {
     GroupCodes& g = m_block.g;
     const bool lathe = m_machine == Machine::Lathe;
     switch (code) {
-    case 0: case 1: case 2: case 3:
+    case 0:
+    case 1:
+    case 2:
+    case 3:
         g.motion = code;
         return;
-    case 4: case 28: case 30: case 52: case 53:
+    case 4:
+    case 28:
+    case 30:
+    case 52:
+    case 53:
         g.oneShot = code;
         return;
-    case 18: case 20: case 21:
+    case 18:
+    case 20:
+    case 21:
         (code == 18 ? g.plane : g.units) = code;
         return;
-    case 40: case 41: case 42: case 43: case 44: case 49:
-    case 54: case 55: case 56: case 57: case 58: case 59:
+    case 40:
+    case 41:
+    case 42:
+    case 43:
+    case 44:
+    case 49:
+    case 54:
+    case 55:
+    case 56:
+    case 57:
+    case 58:
+    case 59:
         return;
-    case 98: case 99:
+    case 98:
+    case 99:
         (lathe ? g.feedMode : g.returnLevel) = code;
         return;
-    case 65: case 66:
+    case 65:
+    case 66:
         Reject("macro call");
         return;
-    case 87: case 88:
+    case 87:
+    case 88:
         break;
     default:
         if (lathe ? StoreLatheG(code) : StoreMillG(code)) return;
@@ -481,19 +505,32 @@ void BlockScanner::StoreG(const WordValue& word) {
 bool BlockScanner::StoreMillG(int code) {
     GroupCodes& g = m_block.g;
     switch (code) {
-    case 17: case 19:
+    case 17:
+    case 19:
         g.plane = code;
         return true;
-    case 80: case 73: case 74: case 76: case 81: case 82: case 83: case 84: case 85: case 86: case 89:
+    case 80:
+    case 73:
+    case 74:
+    case 76:
+    case 81:
+    case 82:
+    case 83:
+    case 84:
+    case 85:
+    case 86:
+    case 89:
         g.motion = code;
         return true;
-    case 90: case 91:
+    case 90:
+    case 91:
         g.distance = code;
         return true;
     case 92:
         g.oneShot = code;
         return true;
-    case 94: case 95:
+    case 94:
+    case 95:
         g.feedMode = code;
         return true;
     default:
@@ -507,10 +544,20 @@ bool BlockScanner::StoreLatheG(int code) {
     case 50:
         g.oneShot = code;
         return true;
-    case 96: case 97:
+    case 96:
+    case 97:
         g.spindleMode = code;
         return true;
-    case 70: case 71: case 72: case 73: case 74: case 75: case 76: case 90: case 92: case 94:
+    case 70:
+    case 71:
+    case 72:
+    case 73:
+    case 74:
+    case 75:
+    case 76:
+    case 90:
+    case 92:
+    case 94:
         Reject("turning cycle");
         return true;
     default:

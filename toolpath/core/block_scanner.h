@@ -41,7 +41,15 @@ class BlockScanner final {
         Letters,   // letters after a letter: a macro word or a missing number
     };
     // Where a number is in its grammar.
-    enum class Part : std::uint8_t { Start, Sign, Integer, Fraction, Exponent, ExponentSign, ExponentDigits };
+    enum class Part : std::uint8_t {
+        Start,
+        Sign,
+        Integer,
+        Fraction,
+        Exponent,
+        ExponentSign,
+        ExponentDigits
+    };
 
     const char* FeedNumber(const char* at, const char* end);
     const char* ScanNumber(char letter, const char* at, const char* end);

@@ -45,7 +45,8 @@ ModalState Interpreter::Fresh() const {
 double Interpreter::Length(const NcBlock& block, char letter, bool inch) const {
     long double value = block.Value(letter);
     if (!block.Word(letter).point) {
-        const auto decimals = static_cast<std::size_t>(m_settings.incrementDecimals + (inch ? 1 : 0));
+        const auto decimals =
+            static_cast<std::size_t>(m_settings.incrementDecimals + (inch ? 1 : 0));
         value /= kPowersOfTen[decimals];
     }
     if (inch) value *= static_cast<long double>(kMmPerInch);

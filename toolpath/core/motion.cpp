@@ -97,7 +97,8 @@ std::string_view Interpreter::PlanArc(const NcBlock& block, const ModalState& st
         ch = sh + oh;
         cv = sv + ov;
         if (end.known[axes.h] && end.known[axes.v]) {
-            arc.radiusWarning = std::fabs(std::hypot(eh - ch, ev - cv) - arc.radius) > kRadiusTolerance;
+            arc.radiusWarning =
+                std::fabs(std::hypot(eh - ch, ev - cv) - arc.radius) > kRadiusTolerance;
         }
     }
     arc.centre = ToPoint(start);
@@ -105,7 +106,8 @@ std::string_view Interpreter::PlanArc(const NcBlock& block, const ModalState& st
     *centre[axes.h] = ch;
     *centre[axes.v] = cv;
     arc.startAngle = std::atan2(sv - cv, sh - ch);
-    arc.sweep = closed ? kTwoPi : Sweep(arc.startAngle, std::atan2(ev - cv, eh - ch), arc.clockwise);
+    arc.sweep =
+        closed ? kTwoPi : Sweep(arc.startAngle, std::atan2(ev - cv, eh - ch), arc.clockwise);
     arc.rise = end.v[axes.n] - start.v[axes.n];
     return {};
 }

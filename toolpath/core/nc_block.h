@@ -21,9 +21,9 @@ struct WordValue {
 
     long double Value() const {
         const auto value = static_cast<long double>(mantissa);
-        const long double magnitude =
-            power < 0 ? value / kPowersOfTen[static_cast<std::size_t>(-power)]
-                      : value * kPowersOfTen[static_cast<std::size_t>(power)];
+        const long double magnitude = power < 0
+                                          ? value / kPowersOfTen[static_cast<std::size_t>(-power)]
+                                          : value * kPowersOfTen[static_cast<std::size_t>(power)];
         return negative ? -magnitude : magnitude;
     }
     // The value when it is a whole number from 0 to 9999, else -1.

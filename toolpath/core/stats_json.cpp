@@ -159,8 +159,9 @@ std::string NumberText(double value) {
     char text[64];
     const double size = std::fabs(value);
     const bool plain = size >= 1e-5 && size < 1e17;
-    const auto result = plain ? std::to_chars(text, text + sizeof text, value, std::chars_format::fixed)
-                              : std::to_chars(text, text + sizeof text, value);
+    const auto result =
+        plain ? std::to_chars(text, text + sizeof text, value, std::chars_format::fixed)
+              : std::to_chars(text, text + sizeof text, value);
     return std::string(text, result.ptr);
 }
 

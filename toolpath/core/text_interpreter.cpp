@@ -96,7 +96,8 @@ void InterpretFile(const std::string& path, const ToolpathSettings& settings,
     const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat info {};
     if (file.get() < 0) throw std::system_error(errno, std::generic_category(), path);
-    if (::fstat(file.get(), &info) != 0) throw std::system_error(errno, std::generic_category(), path);
+    if (::fstat(file.get(), &info) != 0)
+        throw std::system_error(errno, std::generic_category(), path);
     if (S_ISDIR(info.st_mode)) throw std::system_error(EISDIR, std::generic_category(), path);
     TextInterpreter interpreter(settings, consumer);
     const auto buffer = std::make_unique<char[]>(kChunkSize);
