@@ -9,6 +9,7 @@
 #include "output_target.h"
 #include "paths.h"
 #include "program_edit_command.h"
+#include "stats_command.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -216,14 +217,18 @@ int Run(const cli::Options& options) {
 int main(int argc, char** argv) {
     if (argc > 1 && cli::IsProgramEditCommand(argv[1]))
         return cli::RunProgramEditCommand(std::vector<std::string>(argv + 1, argv + argc));
+    if (argc > 1 && std::string(argv[1]) == "stats") {
+        return cli::RunStatsCommand(std::vector<std::string>(argv + 2, argv + argc));
+    }
     std::string error;
     const auto options = cli::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!options) {
-        std::cerr << "tornwel-nc: " << error << "\n" << cli::kUsage;
+        std::cerr << "tornwel-nc: " << error << "\n" << cli::kUsage << cli::kStatsUsage;
         return kExitUsage;
     }
     if (options->command == cli::Command::Help) {
-        std::cout << cli::kUsage << kHelp << cli::kProgramEditHelp;
+        std::cout << cli::kUsage << cli::kStatsUsage << kHelp << cli::kProgramEditHelp
+                  << cli::kStatsHelp;
         return EXIT_SUCCESS;
     }
     return Run(*options);

@@ -1,0 +1,190 @@
+#include "interpreter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace toolpath {
+namespace {
+
+constexpr double kTwoPi = 2 * std::numbers::pi;
+// An end farther from the circle than this is drawn but warned about.
+constexpr double kRadiusTolerance = 0.01;
+// A chord longer than the diameter by at most this is a half circle.
+constexpr double kChordTolerance = 0.001;
+constexpr double kMmPerInch = 25.4;
+
+// The axes of a plane: horizontal, vertical, normal; and the centre-offset
+// letter of each axis.
+struct PlaneAxes {
+    std::size_t h, v, n;
+};
+
+PlaneAxes AxesOf(int plane) {
+    if (plane == 18) return {2, 0, 1};
+    if (plane == 19) return {1, 2, 0};
+    return {0, 1, 2};
+}
+
+Plane PlaneOf(int plane) {
+    if (plane == 18) return Plane::ZX;
+    if (plane == 19) return Plane::YZ;
+    return Plane::XY;
+}
+
+constexpr char kOffsetLetter[3] = {'I', 'J', 'K'};
+
+Point ToPoint(const Position& position) {
+    return Point{position.v[0], position.v[1], position.v[2]};
+}
+
+// The angle swept from a0 to a1 in the arc's direction, in [0, 2 pi).
+double Sweep(double a0, double a1, bool clockwise) {
+    double sweep = std::fmod(clockwise ? a0 - a1 : a1 - a0, kTwoPi);
+    if (sweep < 0) sweep += kTwoPi;
+    return sweep;
+}
+
+} // namespace
+
+std::string_view Interpreter::PlanArc(const NcBlock& block, const ModalState& state,
+                                      Plan& plan) const {
+    const PlaneAxes axes = AxesOf(state.plane);
+    const bool hasRadius = block.Has('R');
+    const char hLetter = kOffsetLetter[axes.h];
+    const char vLetter = kOffsetLetter[axes.v];
+    const bool hasOffset = block.Has(hLetter) || block.Has(vLetter);
+    if (!hasRadius && !hasOffset) {
+        // A block with no axis word and no centre (an F alone) moves nothing.
+        if (!plan.named[0] && !plan.named[1] && !plan.named[2]) return {};
+        return "arc without R or centre";
+    }
+    plan.kind = PlanKind::Arc;
+    const Position& start = state.position;
+    const Position& end = plan.target;
+    const bool inPlaneKnown = start.known[axes.h] && start.known[axes.v];
+    const double sh = start.v[axes.h], sv = start.v[axes.v];
+    const double eh = end.v[axes.h], ev = end.v[axes.v];
+    const bool closed = sh == eh && sv == ev;
+    Arc& arc = plan.arc;
+    arc.plane = PlaneOf(state.plane);
+    arc.clockwise = state.motion == 2;
+    double ch = 0, cv = 0;
+    if (hasRadius) {
+        const bool anyAxis = plan.named[0] || plan.named[1] || plan.named[2];
+        if (!anyAxis || (inPlaneKnown && closed)) return "arc by R ends where it starts";
+        const double r = Length(block, 'R', state.inch);
+        if (!inPlaneKnown || !end.known[axes.h] || !end.known[axes.v]) return {};
+        const double dh = eh - sh, dv = ev - sv;
+        const double chord = std::hypot(dh, dv);
+        const double radius = std::fabs(r);
+        if (chord > 2 * radius + kChordTolerance) return "arc radius shorter than half the chord";
+        // The centre lies off the chord's middle: to the left for the shorter
+        // counter-clockwise arc, to the right for the shorter clockwise one.
+        const double half = chord / 2;
+        const double offset = chord > 2 * radius ? 0 : std::sqrt(radius * radius - half * half);
+        const bool left = arc.clockwise == (r < 0);
+        const double side = left ? 1 : -1;
+        ch = sh + dh / 2 - side * offset * dv / chord;
+        cv = sv + dv / 2 + side * offset * dh / chord;
+        arc.radius = chord > 2 * radius ? half : radius;
+    } else {
+        const double oh = block.Has(hLetter) ? Length(block, hLetter, state.inch) : 0;
+        const double ov = block.Has(vLetter) ? Length(block, vLetter, state.inch) : 0;
+        arc.radius = std::hypot(oh, ov);
+        if (arc.radius == 0) return "arc radius is zero";
+        if (!inPlaneKnown) return {};
+        ch = sh + oh;
+        cv = sv + ov;
+        if (end.known[axes.h] && end.known[axes.v]) {
+            arc.radiusWarning =
+                std::fabs(std::hypot(eh - ch, ev - cv) - arc.radius) > kRadiusTolerance;
+        }
+    }
+    arc.centre = ToPoint(start);
+    double* centre[3] = {&arc.centre.x, &arc.centre.y, &arc.centre.z};
+    *centre[axes.h] = ch;
+    *centre[axes.v] = cv;
+    arc.startAngle = std::atan2(sv - cv, sh - ch);
+    arc.sweep =
+        closed ? kTwoPi : Sweep(arc.startAngle, std::atan2(ev - cv, eh - ch), arc.clockwise);
+    arc.rise = end.v[axes.n] - start.v[axes.n];
+    return {};
+}
+
+void Interpreter::MoveTo(MoveKind kind, MoveCause cause, const Position& target) {
+    const Position from = m_state.position;
+    m_state.position = target;
+    if (!from.AllKnown() || !target.AllKnown()) return;
+    Move move;
+    move.kind = kind;
+    move.cause = cause;
+    const double dx = target.v[0] - from.v[0];
+    const double dy = target.v[1] - from.v[1];
+    const double dz = target.v[2] - from.v[2];
+    move.length = std::sqrt(dx * dx + dy * dy + dz * dz);
+    move.end = ToPoint(target);
+    Report(move, from, 1);
+}
+
+void Interpreter::ArcTo(const Position& target, const Arc& arc) {
+    const Position from = m_state.position;
+    m_state.position = target;
+    if (!from.AllKnown() || !target.AllKnown()) return;
+    Move move;
+    move.kind = MoveKind::Feed;
+    move.isArc = true;
+    move.arc = arc;
+    // The arc was planned before the block's end was known in every axis.
+    move.arc.rise = target.v[AxesOf(m_state.plane).n] - from.v[AxesOf(m_state.plane).n];
+    const double around = arc.radius * arc.sweep;
+    move.length = std::sqrt(around * around + move.arc.rise * move.arc.rise);
+    move.end = ToPoint(target);
+    Report(move, from, 1);
+}
+
+// The spindle speed at a position: under G96 the surface speed over the
+// circumference at the tool's diameter, capped.
+double Interpreter::SpindleAt(const Position& from) const {
+    if (!m_lathe || !m_state.constantSurface) return m_state.rpm;
+    if (m_state.surfaceSpeed <= 0) return 0;
+    const double cap = m_state.spindleCap > 0 ? m_state.spindleCap : m_settings.maxSpindle;
+    const double diameter = 2 * std::fabs(from.v[0]);
+    const double speed =
+        m_state.inch ? 12 * m_state.surfaceSpeed / (std::numbers::pi * diameter / kMmPerInch)
+                     : 1000 * m_state.surfaceSpeed / (std::numbers::pi * diameter);
+    return std::min(speed, cap);
+}
+
+// Fills in time, feed, spindle and tool, and reports a move of `segments`
+// equal parts (its length the sum), times the weight of summed holes.
+void Interpreter::Report(Move& move, const Position& from, std::uint64_t segments) {
+    const ModalState& state = m_state;
+    move.line = m_line;
+    move.start = ToPoint(from);
+    move.tool = state.tool;
+    move.toolPending = state.toolPending;
+    move.spindle = SpindleAt(from);
+    move.feed = state.feed;
+    move.feedPerRevolution = state.perRevolution;
+    if (move.kind == MoveKind::Rapid) {
+        move.seconds = move.length / m_settings.rapidRate * 60;
+    } else {
+        const double perMinute = state.perRevolution ? state.feed * move.spindle : state.feed;
+        move.feedKnown = perMinute > 0;
+        move.seconds = move.feedKnown ? move.length / perMinute * 60 : 0;
+    }
+    if (m_weight != 1) {
+        move.length *= m_weight;
+        move.seconds *= m_weight;
+    }
+    const double count = static_cast<double>(segments) * m_weight;
+    move.segments = count < 1.8e19 ? static_cast<std::uint64_t>(count) : UINT64_MAX;
+    m_consumer.OnMove(move);
+}
+
+void Interpreter::ReportDwell(double seconds) {
+    m_consumer.OnDwell(Dwell{m_line, seconds * m_weight});
+}
+
+} // namespace toolpath

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "toolpath_events.h"
+#include "toolpath_settings.h"
+
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace toolpath {
+
+// The smallest box holding a set of points, axis by axis.
+struct Extents {
+    std::array<double, 3> min{std::numeric_limits<double>::infinity(),
+                              std::numeric_limits<double>::infinity(),
+                              std::numeric_limits<double>::infinity()};
+    std::array<double, 3> max{-std::numeric_limits<double>::infinity(),
+                              -std::numeric_limits<double>::infinity(),
+                              -std::numeric_limits<double>::infinity()};
+    bool empty = true;
+
+    void Add(const Point& point);
+    void Add(const Extents& other);
+};
+
+struct Range {
+    double min = 0;
+    double max = 0;
+    bool empty = true;
+    void Add(double value);
+};
+
+struct ToolFigures {
+    std::int64_t tool = 0;
+    double feedLength = 0;
+    double feedSeconds = 0;
+    Extents feedExtents;
+    void Add(const ToolFigures& other);
+};
+
+struct NotEvaluatedLine {
+    std::uint64_t line = 0;
+    std::string text; // as read (CP932)
+    std::string reason;
+};
+
+// What a program amounts to: the figures of `tornwel-nc stats`.
+struct ToolpathFigures {
+    Machine machine = Machine::Mill;
+    std::uint64_t lines = 0;
+    std::uint64_t blocks = 0;
+    std::vector<double> programs;
+    std::uint64_t programCount = 0;
+    bool metricUsed = false;
+    bool inchUsed = false;
+    Extents all;  // every counted move
+    Extents feed; // feed moves
+    double rapidLength = 0;
+    double feedLength = 0;
+    double rapidSeconds = 0;
+    double feedSeconds = 0;
+    double dwellSeconds = 0;
+    Range feedRange;                // mm per minute or revolution
+    Range spindleRange;             // rev/min
+    std::vector<ToolFigures> tools; // in order of first use
+    std::uint64_t holes = 0;
+    std::uint64_t radiusWarnings = 0;
+    std::uint64_t noFeedMoves = 0;
+    std::uint64_t notEvaluatedCount = 0;
+    std::vector<NotEvaluatedLine> notEvaluated; // the first ones
+
+    double TotalSeconds() const { return feedSeconds + rapidSeconds + dwellSeconds; }
+};
+
+// Sums the events of an interpreter into figures.
+class ToolpathStats final : public ToolpathConsumer {
+  public:
+    static constexpr std::size_t kListedNotEvaluated = 100;
+    // Beyond these the lists stop growing (the counts go on), so that a
+    // hostile text cannot make memory grow without end.
+    static constexpr std::size_t kListedPrograms = 100000;
+    static constexpr std::size_t kListedTools = 10000;
+
+    explicit ToolpathStats(Machine machine);
+
+    void OnProgram(const ProgramStart& program) override;
+    void OnMove(const Move& move) override;
+    void OnHole(const Hole& hole) override;
+    void OnDwell(const Dwell& dwell) override;
+    void OnToolRule(ToolRule rule) override;
+    void OnNotEvaluated(const NotEvaluated& block) override;
+    void OnEnd(const TextSummary& summary) override;
+
+    const ToolpathFigures& figures() const { return m_figures; }
+
+  private:
+    // The figures of a tool in a list, added to it when it is new.
+    static ToolFigures* Entry(std::vector<ToolFigures>& list,
+                              std::unordered_map<std::int64_t, std::size_t>& index,
+                              std::int64_t tool);
+
+    ToolpathFigures m_figures;
+    std::unordered_map<std::int64_t, std::size_t> m_toolIndex;
+    // Feed moves whose tool waits for the program to show whether it uses M06.
+    std::vector<ToolFigures> m_pending;
+    std::unordered_map<std::int64_t, std::size_t> m_pendingIndex;
+};
+
+} // namespace toolpath
