@@ -9,7 +9,7 @@ char* LineConverter::ConvertSlowLine(std::string_view line, std::size_t number, 
     try {
         ConvertLine(line, m_slowLine);
     } catch (const NcError& error) {
-        throw error.atLine(static_cast<std::int64_t>(number));
+        throw error.atLine(static_cast<std::int64_t>(number), line);
     }
     char* end = out.Room(m_slowLine.size() + 2);
     m_slowLine.copy(end, m_slowLine.size());

@@ -8,6 +8,17 @@ std::string SystemReason(int error) {
     return std::strerror(error);
 }
 
+std::string NcError::LineHead(std::string_view line) {
+    // Four bytes hold any character: 80 of them, and some to spare.
+    constexpr std::size_t kHeadBytes = 4 * 80 + 4;
+    if (line.size() <= kHeadBytes) return std::string(line);
+    std::size_t end = kHeadBytes;
+    // Back to the start of a UTF-8 sequence, which then is left out whole.
+    for (int step = 0; step < 3 && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80; ++step)
+        --end;
+    return std::string(line.substr(0, end));
+}
+
 std::string InvalidNumberMessage(const std::string& text) {
     return "'" + text + "' は浮動小数点数ではありません";
 }

@@ -314,7 +314,27 @@ void TextViewer::resizeEvent(QResizeEvent* event) {
     SetTopRow(m_topRow);
 }
 
+// Esc closes the view, as the key legend under it says; Ctrl+F opens the
+// search box and F3 searches again for its text.
+bool TextViewer::CommandKey(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    if (event.key() == Qt::Key_Escape && modifiers == Qt::NoModifier) {
+        Close();
+    } else if (event.key() == Qt::Key_F && modifiers == Qt::ControlModifier) {
+        ShowFindDialog();
+    } else if (event.key() == Qt::Key_F3 && modifiers == Qt::NoModifier) {
+        FindNext();
+    } else {
+        return false;
+    }
+    return true;
+}
+
 void TextViewer::keyPressEvent(QKeyEvent* event) {
+    if (CommandKey(*event)) {
+        event->accept();
+        return;
+    }
     const bool control = event->modifiers().testFlag(Qt::ControlModifier);
     const auto page = static_cast<std::uint64_t>(PageRows());
     QScrollBar* horizontal = horizontalScrollBar();

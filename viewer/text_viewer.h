@@ -96,6 +96,7 @@ class TextViewer final : public QAbstractScrollArea {
         int selectedTo = -1;
     };
 
+    bool CommandKey(const QKeyEvent& event);
     void Release();
     void IndexGrew();
     const std::vector<ShownRow>& ShownRows() const;

@@ -56,6 +56,8 @@ bool ListKeys::KeyPress(int key, const QString& text) {
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
     if (m_state.InPlaceEditing && enter) m_state.InPlaceEditing = false;
     if (m_state.InPlaceEditing) return false;
+    // Tab and Shift+Tab lead to the next and previous control, as everywhere.
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab) return false;
     // The arrows act when released; pressed, they would scroll the list sideways.
     if (m_releases.count(key)) return true;
     const char character = enter ? kEnter

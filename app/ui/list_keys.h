@@ -14,8 +14,9 @@ struct MainState;
 // runs its command, if it has one, and is consumed, so that the list's own
 // type-ahead never moves the selection; letters act in either case. While a
 // row's name may be edited in place the characters go to the list instead,
-// until Enter or a click. Released keys: the arrows step out of and into
-// folders, and every release hides the Alt overlay.
+// until Enter or a click. Tab and Shift+Tab move the focus on, as everywhere.
+// Released keys: the arrows step out of and into folders, and every release
+// hides the Alt overlay.
 class ListKeys final : public QObject {
     Q_OBJECT
 

@@ -203,8 +203,12 @@ void MainWindow::SelectOnlyItem(int index) {
     m_fileList->scrollTo(target, QAbstractItemView::EnsureVisible);
 }
 
+// The first time whatever window is active: dialogs centre on the
+// rectangle, and a window never activated (a desktop without a window
+// manager) would otherwise send them off the screen.
 void MainWindow::RememberWindowRect() {
-    if (QApplication::activeWindow() != this) return;
+    if (m_rectRemembered && QApplication::activeWindow() != this) return;
+    m_rectRemembered = true;
     const QRect frame = frameGeometry();
     m_state.WindowRect = {frame.x(), frame.y(), frame.width(), frame.height()};
 }

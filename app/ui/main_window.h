@@ -54,7 +54,8 @@ class MainWindow final : public QMainWindow, public app::CommandHost {
     // sorted again without reading the folder).
     void RefreshFileList(bool KeepFilter, bool KeepPosition, bool ResortOnly) override;
     void SelectOnlyItem(int index) override;
-    // Stores the window's screen rectangle in WindowRect when it is active.
+    // Stores the window's screen rectangle in WindowRect when it is active,
+    // and the first time in any case.
     void RememberWindowRect() override;
 
     QTreeView* fileList() const override { return m_fileList; }
@@ -93,6 +94,12 @@ class MainWindow final : public QMainWindow, public app::CommandHost {
 
     // The steps of RefreshFileList.
     bool ReadListedFolder(std::vector<filelist::FolderEntry>& entries);
+    // After a folder could not be read: where the list goes, or nothing when
+    // it keeps the rows it shows.
+    std::string FallbackFolder(const std::string& failed, int error) const;
+    // Reads `folder`, else the nearest folder above it that can be read, and
+    // makes it CurrentDir.
+    void ReadNearestFolder(std::string folder, std::vector<filelist::FolderEntry>& entries);
     void ShowNothingMatches();
     void FillRows(std::vector<filelist::FolderEntry>&& entries,
                   std::vector<filelist::FileRow>& files);
@@ -119,6 +126,7 @@ class MainWindow final : public QMainWindow, public app::CommandHost {
     std::vector<filelist::FileRow> m_folderRows; // the folders of the last full listing
     std::string m_listedDir;                     // the folder of the last listing
     bool m_shown = false;
+    bool m_rectRemembered = false; // WindowRect holds a rectangle of the window
     filelist::FileListModel* m_model = nullptr;
     QTreeView* m_fileList = nullptr;
     QComboBox* m_pathBox = nullptr;

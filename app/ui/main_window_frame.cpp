@@ -71,8 +71,10 @@ const MenuEntry kMenus[] = {
       {"Menu_copy", "ｺﾋﾟｰ"},
       {"Menu_move", "移動"},
       {"Menu_findfile", "検索"},
+      {"Menu_filter", "(&T)絞り込み"},
       {"Menu_view", "ﾌｧｲﾙﾋﾞｭｰ"},
       {nullptr, nullptr},
+      {"Menu_newfolder", "(&O)ﾌｫﾙﾀﾞｰの新規作成"},
       {"Menu_rename", "名前変更"},
       {"Menu_fileinfo", "ﾌｧｲﾙ情報変更"},
       {nullptr, nullptr},
@@ -100,10 +102,20 @@ const MenuEntry kMenus[] = {
       {"Menu_version", "ﾊﾞｰｼﾞｮﾝ情報"}}},
 };
 
+// The access keys are the list keys of the commands; the filter and the new
+// folder, which the key legends leave out, show theirs here and in 編集.
 const MenuItemEntry kListMenuItems[] = {
-    {"Popup_delete", "(&D)削除"}, {"Popup_copy", "(&C)ｺﾋﾟｰ"},         {"Popup_move", "(&M)移動"},
-    {"Popup_find", "(&F)検索"},   {"Popup_view", "(&V)ﾌｧｲﾙﾋﾞｭｰ"},     {nullptr, nullptr},
-    {"Popup_rename", "名前変更"}, {"Popup_fileinfo", "ﾌｧｲﾙ情報変更"}, {nullptr, nullptr},
+    {"Popup_delete", "(&D)削除"},
+    {"Popup_copy", "(&C)ｺﾋﾟｰ"},
+    {"Popup_move", "(&M)移動"},
+    {"Popup_find", "(&F)検索"},
+    {"Popup_filter", "(&T)絞り込み"},
+    {"Popup_view", "(&V)ﾌｧｲﾙﾋﾞｭｰ"},
+    {nullptr, nullptr},
+    {"Popup_newfolder", "(&O)ﾌｫﾙﾀﾞｰの新規作成"},
+    {"Popup_rename", "名前変更"},
+    {"Popup_fileinfo", "ﾌｧｲﾙ情報変更"},
+    {nullptr, nullptr},
     {"Popup_sort", "(&S)ｿｰﾄ"},
 };
 

@@ -11,11 +11,12 @@
 #include "name_filter.h"
 #include "path_mask_boxes.h"
 #include "paths.h"
+#include "system_reason.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QTreeView>
-#include <cstring>
+#include <cerrno>
 
 namespace app {
 namespace {
@@ -23,6 +24,9 @@ namespace {
 using filelist::FileRow;
 
 constexpr const char* kAllFiles = "*.*";
+// "%1" the folder's path, "%2" the system's reason.
+constexpr const char* kFolderGoneFormat = "ﾌｫﾙﾀﾞｰが見つかりません。\n%1";
+constexpr const char* kFolderUnreadableFormat = "ﾌｫﾙﾀﾞｰを読み込めません。\n%1\n%2";
 
 int SortKindOf(const std::string& sortKey, int current) {
     static const std::string keys = "NSTDA";
@@ -90,22 +94,33 @@ void MainWindow::RememberKeptCaption(bool keepPosition) {
     m_state.KeptCaption = m_model->Row(first).name;
 }
 
-// Reads the folder of FilterName. A folder that cannot be read is reported and
-// the previous folder comes back (listed without entries); a filter that
-// matches nothing empties the list. Returns false when the listing ends there.
+// Reads the folder of FilterName. A folder that cannot be read is reported:
+// the list goes back to the folder it showed, or, when that is the one gone,
+// to the nearest folder above it; the listed folder that merely cannot be
+// read now keeps its rows. A filter that matches nothing empties the list.
+// Returns false when the listing ends there.
 bool MainWindow::ReadListedFolder(std::vector<filelist::FolderEntry>& entries) {
-    const auto [folder, pattern] = platform::SplitPath(m_state.FilterName);
+    auto [folder, pattern] = platform::SplitPath(m_state.FilterName);
     const int error = filelist::ReadFolder(folder, entries);
     if (error != 0) {
-        platform::ShowMessage({this, "Tornwel", QString::fromLocal8Bit(std::strerror(error)),
-                               platform::MessageIcon::None, platform::MessageButtons::Ok, false});
-        entries.clear();
-        m_state.CurrentDir = m_listedDir;
-        if (!m_state.CurrentDir.empty()) {
+        const bool gone = error == ENOENT || error == ENOTDIR;
+        const QString path = platform::DisplayText(folder);
+        platform::ShowStop(
+            this, "Tornwel",
+            gone ? QString(kFolderGoneFormat).arg(path)
+                 : QString(kFolderUnreadableFormat)
+                       .arg(path, platform::DisplayText(fileops::SystemReason(error))));
+        const std::string fallback = FallbackFolder(folder, error);
+        if (fallback.empty()) {
+            m_state.CurrentDir = m_listedDir;
             m_boxes->ShowPath(m_state.CurrentDir);
-            m_boxes->PushPathHistory();
+            emit FileListRefreshed();
+            return false;
         }
-        return true;
+        ReadNearestFolder(fallback, entries);
+        m_boxes->ShowPath(m_state.CurrentDir);
+        m_boxes->PushPathHistory();
+        pattern = kAllFiles;
     }
     if (pattern != kAllFiles) {
         const fileops::FilterPattern filter(pattern);
@@ -117,6 +132,24 @@ bool MainWindow::ReadListedFolder(std::vector<filelist::FolderEntry>& entries) {
     }
     m_listedDir = m_state.CurrentDir;
     return true;
+}
+
+std::string MainWindow::FallbackFolder(const std::string& failed, int error) const {
+    if (failed != m_listedDir && !m_listedDir.empty()) return m_listedDir;
+    const bool gone = error == ENOENT || error == ENOTDIR;
+    if (gone || m_listedDir.empty()) return platform::SplitPath(failed).first;
+    return {};
+}
+
+void MainWindow::ReadNearestFolder(std::string folder,
+                                   std::vector<filelist::FolderEntry>& entries) {
+    for (;;) {
+        entries.clear();
+        if (filelist::ReadFolder(folder, entries) == 0 || platform::IsRootPath(folder)) break;
+        folder = platform::SplitPath(folder).first;
+    }
+    m_state.CurrentDir = folder;
+    m_state.FilterName = platform::JoinPath(folder, kAllFiles);
 }
 
 void MainWindow::ShowNothingMatches() {

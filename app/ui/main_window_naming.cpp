@@ -17,7 +17,8 @@ void MainWindow::ConnectNamingCommands(ListKeys& keys) {
     auto* finding = new fileopsui::FindCommands(*this, this);
     BindCommand(*this, keys, {"tlbtnFindFile", "Menu_findfile", "Popup_find"}, 'F',
                 [finding] { finding->tlbtnFindFileClick(); });
-    BindCommand(*this, keys, {"tlbtnFind"}, 0, [finding] { finding->tlbtnFindClick(); });
+    BindCommand(*this, keys, {"tlbtnFind", "Menu_filter", "Popup_filter"}, 'T',
+                [finding] { finding->tlbtnFindClick(); });
     auto* information = new fileopsui::FileInfoCommand(*this, m_types, m_images, this);
     BindCommand(*this, keys, {"Menu_fileinfo", "Popup_fileinfo"}, 0,
                 [information] { information->FileInfoClick(); });

@@ -25,7 +25,8 @@ void MainWindow::ConnectTransferCommands(ListKeys& keys) {
         BindCommand(*this, keys, {binding.button, binding.menuItem, binding.popupItem}, binding.key,
                     [commands, handler = binding.handler] { (commands->*handler)(); });
     }
-    BindCommand(*this, keys, {"tlbtnNewFd"}, 0, [commands] { commands->tlbtnNewFdClick(); });
+    BindCommand(*this, keys, {"tlbtnNewFd", "Menu_newfolder", "Popup_newfolder"}, 'O',
+                [commands] { commands->tlbtnNewFdClick(); });
 }
 
 } // namespace app

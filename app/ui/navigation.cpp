@@ -1,5 +1,6 @@
 #include "navigation.h"
 
+#include "command_frame.h"
 #include "desktop_open.h"
 #include "display_text.h"
 #include "folder_browser.h"
@@ -16,6 +17,9 @@
 
 namespace app {
 namespace {
+
+// Followed by the file's path.
+constexpr const char* kNoOpenerMessage = "このﾌｧｲﾙを開くﾌﾟﾛｸﾞﾗﾑが見つかりません。\n";
 
 bool EqualIgnoringAsciiCase(const std::string& a, const std::string& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -67,7 +71,9 @@ void Navigation::OpenSelectedRow() {
     if (platform::IsFolder(state.EntryPath)) {
         ListFolder(state.EntryPath);
     } else {
-        platform::OpenWithDesktop(state.EntryPath);
+        platform::OpenWithDesktopWatched(state.EntryPath, this, [this, path = state.EntryPath] {
+            ncui::ShowCommandError(&m_window, kNoOpenerMessage + platform::DisplayText(path));
+        });
     }
 }
 

@@ -1,6 +1,7 @@
 #include "path_mask_boxes.h"
 
 #include "display_text.h"
+#include "file_list_model.h"
 #include "main_window.h"
 #include "message_box.h"
 #include "paths.h"
@@ -99,28 +100,42 @@ void PathMaskBoxes::ShowMask(const std::string& mask) {
 void PathMaskBoxes::ComboBox1Enter() {
     const std::string typed = m_pathHistory.Text();
     if (typed.empty()) return;
-    TestWorkPath(typed, true);
+    const std::string fileName = TestWorkPath(typed, true);
     PushPathHistory();
+    ListSelecting(fileName);
+}
+
+void PathMaskBoxes::ListSelecting(const std::string& fileName) {
     m_window.RefreshFileList(false, false, false);
+    const int row = fileName.empty() ? -1 : m_window.fileModel()->FindName(fileName);
+    if (row >= 0) m_window.SelectOnlyItem(row);
 }
 
 void PathMaskBoxes::ComboBox1Click() {
     MainState& state = m_window.state();
     if (!state.ComboMouseDown) return;
     state.ComboMouseDown = false;
-    TestWorkPath(m_pathHistory.Text(), false);
+    const std::string fileName = TestWorkPath(m_pathHistory.Text(), false);
     m_pathHistory.MoveToTop(state.CurrentDir);
-    m_window.RefreshFileList(false, false, false);
+    ListSelecting(fileName);
 }
 
-// A missing folder may be created; declined, the box shows the listed folder again.
-void PathMaskBoxes::TestWorkPath(const std::string& typed, bool showWorkPath) {
+// A missing folder may be created; declined, the box shows the listed folder
+// again. A file's path lists its folder, as a start with that path does.
+std::string PathMaskBoxes::TestWorkPath(const std::string& typed, bool showWorkPath) {
     MainState& state = m_window.state();
     state.WorkPath = platform::TypedPathOnDisk(typed, state.CurrentDir, HomeFolder());
+    if (!platform::IsFolder(state.WorkPath)) {
+        auto [folder, fileName] = platform::SplitPath(state.WorkPath);
+        state.WorkPath = folder;
+        state.CurrentDir = folder;
+        ShowPath(folder);
+        return fileName;
+    }
     if (showWorkPath) ShowPath(state.WorkPath);
     if (platform::IsRootPath(state.WorkPath) || platform::FolderExists(state.WorkPath)) {
         state.CurrentDir = state.WorkPath;
-        return;
+        return {};
     }
     state.MsgAnswer = platform::AskWarningYesNo(
         &m_window, "ディレクトリが有りません。\n" + platform::DisplayText(state.WorkPath) +
@@ -131,6 +146,7 @@ void PathMaskBoxes::TestWorkPath(const std::string& typed, bool showWorkPath) {
     } else {
         ShowPath(state.CurrentDir);
     }
+    return {};
 }
 
 // "NC" and ".NC" mean "*.NC".

@@ -39,8 +39,11 @@ class PathMaskBoxes final : public QObject {
     void ComboBox1Click();
     void ComboBox2Click();
     // The folder test of a typed or picked path, with the creation question;
-    // `showWorkPath`: the box shows the path as it will be listed.
-    void TestWorkPath(const std::string& typed, bool showWorkPath);
+    // `showWorkPath`: the box shows the path as it will be listed. A file's
+    // path means its folder: the file's name is returned, to be selected.
+    std::string TestWorkPath(const std::string& typed, bool showWorkPath);
+    // Lists CurrentDir, with the row of `fileName` selected when there is one.
+    void ListSelecting(const std::string& fileName);
     std::string CompletedMask() const;
     void WatchKeysAndMouse(QComboBox& box);
 

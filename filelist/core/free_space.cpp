@@ -8,7 +8,7 @@ namespace filelist {
 std::optional<double> FreeBytes(const std::string& folder) {
     struct statvfs info {};
     if (::statvfs(folder.c_str(), &info) != 0) return std::nullopt;
-    return static_cast<double>(info.f_bfree) * static_cast<double>(info.f_frsize);
+    return static_cast<double>(info.f_bavail) * static_cast<double>(info.f_frsize);
 }
 
 namespace {

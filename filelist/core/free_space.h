@@ -5,7 +5,9 @@
 
 namespace filelist {
 
-// The free bytes of the volume holding a folder, or nothing when unknown.
+// The bytes an ordinary user can still write on the volume holding a folder
+// (as df shows them: the blocks kept for root do not count), or nothing when
+// unknown.
 std::optional<double> FreeBytes(const std::string& folder);
 
 // "/ 1.234GB Free" and its smaller units; empty from 1024 GB on.

@@ -1,7 +1,6 @@
 #include "entry_rename.h"
 
 #include "no_replace_rename.h"
-#include "paths.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -30,16 +29,16 @@ RenameResult RenameEntry(const std::string& folder, const std::string& oldName,
 
 InPlaceRenameResult RenameInPlace(const std::string& currentDir, const std::string& oldName,
                                   const std::string& text) {
-    if (oldName == "..")
-        return {InPlaceOutcome::Reverted, "..", {RenameOutcome::InvalidName, EINVAL}};
-    if (platform::FolderExists(platform::JoinPath(currentDir, text))) {
-        return {InPlaceOutcome::FolderExists, oldName, {RenameOutcome::NameTaken, EEXIST}};
-    }
+    if (oldName == "..") return {InPlaceOutcome::Unchanged, "..", {RenameOutcome::Unchanged, 0}};
     const RenameResult rename = RenameEntry(currentDir, oldName, text);
-    if (rename.outcome == RenameOutcome::Renamed || rename.outcome == RenameOutcome::Unchanged) {
+    switch (rename.outcome) {
+    case RenameOutcome::Renamed:
         return {InPlaceOutcome::Renamed, text, rename};
+    case RenameOutcome::Unchanged:
+        return {InPlaceOutcome::Unchanged, oldName, rename};
+    default:
+        return {InPlaceOutcome::Refused, oldName, rename};
     }
-    return {InPlaceOutcome::Reverted, oldName, rename};
 }
 
 } // namespace fileops

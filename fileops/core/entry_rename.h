@@ -27,20 +27,20 @@ RenameResult RenameEntry(const std::string& folder, const std::string& oldName,
 
 // The end of an in-place edit of a row's caption.
 enum class InPlaceOutcome {
-    Renamed,      // the row shows the new name
-    FolderExists, // the name of an existing folder: tell the user, the old name comes back
-    Reverted,     // the parent row, or the rename failed: the old name comes back
+    Renamed,   // the row shows the new name
+    Unchanged, // the same name, or the parent row: nothing to do or say
+    Refused,   // `rename` says why; the typed name stays in the edit
 };
 
 struct InPlaceRenameResult {
-    InPlaceOutcome outcome = InPlaceOutcome::Reverted;
+    InPlaceOutcome outcome = InPlaceOutcome::Refused;
     std::string caption; // what the row shows afterwards
-    RenameResult rename; // why a rename was reverted
+    RenameResult rename; // why a rename was refused
 };
 
-// An existing folder of the typed name (which includes the unchanged name of
-// a folder and an empty text, naming the current folder itself) is refused
-// with a message; any other failure reverts the caption.
+// A rename that cannot be done (a name that is taken, by a file or a folder,
+// an invalid or empty name, one the system refuses) is refused with its
+// reason, for the user to correct the name.
 InPlaceRenameResult RenameInPlace(const std::string& currentDir, const std::string& oldName,
                                   const std::string& text);
 

@@ -28,9 +28,16 @@ inline constexpr const char* kSameFileReason = "ｺﾋﾟｰ元とｺﾋﾟｰ�
 // A selected entry left undone because an error stopped the transfer first.
 inline constexpr const char* kNotDoneReason = "処理が途中で止まったため、実行されていません。";
 
-// Rename.
-inline constexpr const char* kNameExistsMessage =
-    "すでに同じ名前が存在します。\n変更前に戻します。";
+// Rename refused: the cause, then the name (and the system's reason).
+inline constexpr const char* kNameTakenMessage = "すでに同じ名前が存在します。";
+inline constexpr const char* kEmptyNameMessage = "名前を入力して下さい。";
+inline constexpr const char* kSlashInNameMessage = "名前に / は使えません。";
+inline constexpr const char* kDotNameMessage = "\".\" と \"..\" は名前に使えません。";
+inline constexpr const char* kNameTooLongMessage = "名前が長すぎます。(255ﾊﾞｲﾄまで)";
+inline constexpr const char* kFolderNotWritableMessage = "このﾌｫﾙﾀﾞｰでは名前を変更出来ません。";
+inline constexpr const char* kRenameFailedMessage = "名前を変更出来ませんでした。";
+// Heading of the names a group rename could not give.
+inline constexpr const char* kNotRenamedHeading = "名前を変更出来なかったﾌｧｲﾙがあります。";
 
 // Search and filter.
 inline constexpr const char* kSearchCaption = "ﾌｧｲﾙ検索";

@@ -2,6 +2,7 @@
 
 #include "display_text.h"
 #include "entry_rename.h"
+#include "failure_list.h"
 #include "file_information.h"
 #include "file_list_model.h"
 #include "fileops_texts.h"
@@ -10,8 +11,10 @@
 #include "name_edit_delegate.h"
 #include "paths.h"
 #include "rename_dialog.h"
+#include "rename_refusal.h"
 #include "typed_name.h"
 
+#include <QLineEdit>
 #include <QTimer>
 #include <QTreeView>
 
@@ -40,25 +43,33 @@ void RenameCommands::ListView1Editing() {
 void RenameCommands::ListView1Edited(int row, const QString& text) {
     app::MainState& state = m_host.state();
     const FileRow& edited = m_host.fileModel()->Row(row);
-    if (edited.kind == FileRow::Kind::Parent) {
-        state.InPlaceEditing = false;
-        return;
-    }
+    state.InPlaceEditing = false;
+    if (edited.kind == FileRow::Kind::Parent) return;
     state.SelectedName = edited.name;
     const std::string newName = NameForText(text, edited.name);
     state.OutputName = platform::JoinPath(state.CurrentDir, newName);
     const auto result = fileops::RenameInPlace(state.CurrentDir, state.SelectedName, newName);
-    if (result.outcome == fileops::InPlaceOutcome::FolderExists) {
-        // Shown once the edit has ended: the list's editor is still being
-        // closed while this runs.
-        QTimer::singleShot(0, this, [this] {
-            m_host.state().MsgAnswer = platform::ShowStop(
-                m_host.hostWindow(), fileops::kConfirmCaption, fileops::kNameExistsMessage);
-        });
-    } else if (result.rename.outcome == fileops::RenameOutcome::Renamed) {
+    if (result.outcome == fileops::InPlaceOutcome::Renamed) {
         ShowRenamed(row, newName);
+    } else if (result.outcome == fileops::InPlaceOutcome::Refused) {
+        // Once the edit has ended: the list's editor is still being closed
+        // while this runs.
+        QTimer::singleShot(
+            0, this, [this, oldName = edited.name, newName, text, rename = result.rename] {
+                m_host.state().MsgAnswer = ShowRenameRefusal(m_host.hostWindow(), newName, rename);
+                ResumeEditing(oldName, text);
+            });
     }
-    state.InPlaceEditing = false;
+}
+
+void RenameCommands::ResumeEditing(const std::string& name, const QString& text) {
+    const int row = m_host.fileModel()->FindName(name);
+    if (row < 0) return; // gone meanwhile
+    QTreeView* list = m_host.fileList();
+    m_host.SelectOnlyItem(row);
+    const QModelIndex index = m_host.fileModel()->index(row, filelist::NameColumn);
+    list->edit(index);
+    if (auto* editor = qobject_cast<QLineEdit*>(list->indexWidget(index))) editor->setText(text);
 }
 
 void RenameCommands::NameChgClick() {
@@ -82,13 +93,7 @@ void RenameCommands::NameChgClick() {
 void RenameCommands::RenameSelectedRow(const std::string& name) {
     m_host.state().SelectedName = name;
     if (name == "..") return;
-    const auto newName = AskNewName(name);
-    if (!newName) return;
-    const std::string& folder = m_host.state().CurrentDir;
-    if (fileops::RenameEntry(folder, name, *newName).outcome != fileops::RenameOutcome::Renamed)
-        return;
-    const int row = m_host.fileModel()->FindName(name);
-    if (row >= 0) ShowRenamed(row, *newName);
+    AskNewName(name);
 }
 
 void RenameCommands::RenameRows(const std::vector<std::string>& names) {
@@ -96,22 +101,47 @@ void RenameCommands::RenameRows(const std::vector<std::string>& names) {
     if (!m_groupDialog) m_groupDialog = std::make_unique<GroupRenameDialog>(m_host.hostWindow());
     const auto kind = m_groupDialog->Ask(m_host.state());
     if (!kind) return;
+    FailureList failures;
     for (const std::string& name : names) {
         m_host.state().SelectedName = name;
         if (name == "..") continue;
-        const auto newName = *kind == fileops::GroupRenameKind::EachInTurn
-                                 ? AskNewName(name)
-                                 : fileops::GroupRenamedName(*kind, name);
-        // A name that cannot be given is passed over; the others go on.
-        if (newName) fileops::RenameEntry(m_host.state().CurrentDir, name, *newName);
+        if (*kind == fileops::GroupRenameKind::EachInTurn) {
+            AskNewName(name);
+            continue;
+        }
+        const auto newName = fileops::GroupRenamedName(*kind, name);
+        if (!newName) continue;
+        // A name that cannot be given is passed over, and named at the end.
+        const std::string& folder = m_host.state().CurrentDir;
+        const auto result = fileops::RenameEntry(folder, name, *newName);
+        if (result.outcome != fileops::RenameOutcome::Renamed &&
+            result.outcome != fileops::RenameOutcome::Unchanged) {
+            failures.Add(platform::JoinPath(folder, name),
+                         RenameRefusalReason(*newName, result).toStdString());
+        }
     }
     m_host.RefreshFileList(false, false, false);
+    if (!failures.empty()) failures.Show(m_host.hostWindow(), fileops::kNotRenamedHeading);
 }
 
 std::optional<std::string> RenameCommands::AskNewName(const std::string& oldName) {
     m_host.RememberWindowRect();
     if (!m_renameDialog) m_renameDialog = std::make_unique<RenameDialog>(m_host.hostWindow());
-    return m_renameDialog->Ask(oldName, m_host.state());
+    return m_renameDialog->Ask(oldName, m_host.state(), [this, oldName](const std::string& name) {
+        return TryRename(oldName, name);
+    });
+}
+
+bool RenameCommands::TryRename(const std::string& oldName, const std::string& newName) {
+    const auto result = fileops::RenameEntry(m_host.state().CurrentDir, oldName, newName);
+    if (result.outcome == fileops::RenameOutcome::Unchanged) return true;
+    if (result.outcome != fileops::RenameOutcome::Renamed) {
+        m_host.state().MsgAnswer = ShowRenameRefusal(m_renameDialog.get(), newName, result);
+        return false;
+    }
+    const int row = m_host.fileModel()->FindName(oldName);
+    if (row >= 0) ShowRenamed(row, newName);
+    return true;
 }
 
 void RenameCommands::ShowRenamed(int row, const std::string& newName) {

@@ -20,7 +20,8 @@ class RenameDialog;
 // Renaming the entries of the listed folder: in place in the file list (a
 // click on the name of the selected row, or F2), with the rename dialog for
 // one selected row, and with the group dialog for several. A rename never
-// replaces an existing entry.
+// replaces an existing entry. A name that cannot be given is explained, and
+// stays in the edit or the dialog for correcting.
 class RenameCommands final : public QObject {
     Q_OBJECT
 
@@ -41,7 +42,13 @@ class RenameCommands final : public QObject {
   private:
     void RenameSelectedRow(const std::string& name);
     void RenameRows(const std::vector<std::string>& names);
+    // The rename dialog for one entry, which stays until the entry has its
+    // new name or the user cancels.
     std::optional<std::string> AskNewName(const std::string& oldName);
+    // Renames and shows the new name in the row; a refusal is explained.
+    bool TryRename(const std::string& oldName, const std::string& newName);
+    // Opens the edit of the row named `name` again, with `text` in it.
+    void ResumeEditing(const std::string& name, const QString& text);
     // Shows the renamed entry in its row, with the type and image of its new
     // name; the other columns and the row's place stay until the next listing.
     void ShowRenamed(int row, const std::string& newName);

@@ -91,10 +91,13 @@ QRadioButton* RenameDialog::modeButton(RenameMode mode) const {
 }
 
 std::optional<std::string> RenameDialog::Ask(const std::string& oldName,
-                                             const app::MainState& state) {
+                                             const app::MainState& state, Attempt attempt) {
+    m_attempt = std::move(attempt);
     FormShow(oldName);
     ncui::PlaceOnMainWindow(*this, state);
-    if (exec() != QDialog::Accepted) return std::nullopt;
+    const bool accepted = exec() == QDialog::Accepted;
+    m_attempt = {};
+    if (!accepted) return std::nullopt;
     return m_newName;
 }
 
@@ -123,9 +126,14 @@ void RenameDialog::KeepTextInMode() {
     m_edit->setCursorPosition(caret);
 }
 
-// An empty name is taken as it is: the rename then fails and nothing changes.
+// A name that cannot be given (an empty one too) has been explained by the
+// attempt; the dialog stays, with the name ready for correcting.
 void RenameDialog::Button1Click() {
     m_newName = NameForText(m_edit->text(), m_oldName);
+    if (m_attempt && !m_attempt(m_newName)) {
+        m_edit->setFocus();
+        return;
+    }
     accept();
 }
 

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -24,9 +25,14 @@ class RenameDialog final : public QDialog {
   public:
     explicit RenameDialog(QWidget* parent);
 
+    // Gives the entry its new name; false when it could not (having said
+    // why), and the dialog then stays open with the name for correcting.
+    using Attempt = std::function<bool(const std::string& newName)>;
+
     // Shows the dialog for the entry `oldName`, centred on the main window;
-    // the new name on OK, nothing on cancel.
-    std::optional<std::string> Ask(const std::string& oldName, const app::MainState& state);
+    // the new name on OK (once `attempt` took it), nothing on cancel.
+    std::optional<std::string> Ask(const std::string& oldName, const app::MainState& state,
+                                   Attempt attempt);
 
     fileops::RenameMode mode() const { return m_mode; }
     QLineEdit* nameEdit() const { return m_edit; }
@@ -47,6 +53,7 @@ class RenameDialog final : public QDialog {
     fileops::RenameMode m_mode = fileops::RenameMode::Rename;
     std::string m_oldName;
     std::string m_newName;
+    Attempt m_attempt;
 };
 
 } // namespace fileopsui

@@ -16,13 +16,26 @@ namespace {
 constexpr int kProgressInterval = 30;
 constexpr int kProgressSteps = 1000;
 
+// The line a value could not be read in, "N: text", cut to 80 characters:
+// in a long program the number alone is hard to find.
+QString LineOfValue(const nc::NcError& error) {
+    constexpr qsizetype kShownCharacters = 80;
+    QList<uint> characters = platform::DisplayText(error.lineText()).toUcs4();
+    if (characters.size() > kShownCharacters) characters.resize(kShownCharacters);
+    return QString::number(error.line()) + ": " +
+           QString::fromUcs4(reinterpret_cast<const char32_t*>(characters.constData()),
+                             characters.size());
+}
+
 PassFailure FailureOf(std::exception_ptr failure) {
     try {
         std::rethrow_exception(failure);
     } catch (const nc::NcError& error) {
         QString message = platform::DisplayText(error.what());
+        const bool invalidNumber = nc::IsInvalidNumberMessage(error.what());
+        if (invalidNumber && error.line() > 0) message += "\n" + LineOfValue(error);
         if (!error.reason().empty()) message += "\n" + QString::fromLocal8Bit(error.reason());
-        return {message, nc::IsInvalidNumberMessage(error.what())};
+        return {message, invalidNumber};
     } catch (const std::exception& error) {
         return {QString::fromLocal8Bit(error.what())};
     }

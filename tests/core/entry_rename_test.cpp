@@ -95,21 +95,24 @@ struct InPlaceRow {
     const char* oldName;
     const char* text;
     InPlaceOutcome outcome;
+    RenameOutcome why;
     const char* caption;
     const char* namesAfter;
 };
 
-// The folder holds A.NC, B.NC and the folder DIR.
+// The folder holds A.NC, B.NC and the folder DIR. A refusal keeps the old
+// caption (the typed name stays in the edit); an unchanged name says nothing.
 const InPlaceRow kInPlaceRows[] = {
-    {"A.NC", "C.NC", InPlaceOutcome::Renamed, "C.NC", "B.NC C.NC DIR"},
-    {"A.NC", "DIR", InPlaceOutcome::FolderExists, "A.NC", "A.NC B.NC DIR"},
-    {"DIR", "DIR", InPlaceOutcome::FolderExists, "DIR", "A.NC B.NC DIR"},
-    {"A.NC", "", InPlaceOutcome::FolderExists, "A.NC", "A.NC B.NC DIR"},
-    {"A.NC", "B.NC", InPlaceOutcome::Reverted, "A.NC", "A.NC B.NC DIR"},
-    {"A.NC", "A.NC", InPlaceOutcome::Renamed, "A.NC", "A.NC B.NC DIR"},
-    {"A.NC", "X/Y", InPlaceOutcome::Reverted, "A.NC", "A.NC B.NC DIR"},
-    {"..", "UP", InPlaceOutcome::Reverted, "..", "A.NC B.NC DIR"},
-    {"DIR", "D2", InPlaceOutcome::Renamed, "D2", "A.NC B.NC D2"},
+    {"A.NC", "C.NC", InPlaceOutcome::Renamed, RenameOutcome::Renamed, "C.NC", "B.NC C.NC DIR"},
+    {"A.NC", "DIR", InPlaceOutcome::Refused, RenameOutcome::NameTaken, "A.NC", "A.NC B.NC DIR"},
+    {"DIR", "DIR", InPlaceOutcome::Unchanged, RenameOutcome::Unchanged, "DIR", "A.NC B.NC DIR"},
+    {"A.NC", "", InPlaceOutcome::Refused, RenameOutcome::InvalidName, "A.NC", "A.NC B.NC DIR"},
+    {"A.NC", "B.NC", InPlaceOutcome::Refused, RenameOutcome::NameTaken, "A.NC", "A.NC B.NC DIR"},
+    {"A.NC", "A.NC", InPlaceOutcome::Unchanged, RenameOutcome::Unchanged, "A.NC", "A.NC B.NC DIR"},
+    {"A.NC", "X/Y", InPlaceOutcome::Refused, RenameOutcome::InvalidName, "A.NC", "A.NC B.NC DIR"},
+    {"A.NC", "..", InPlaceOutcome::Refused, RenameOutcome::InvalidName, "A.NC", "A.NC B.NC DIR"},
+    {"..", "UP", InPlaceOutcome::Unchanged, RenameOutcome::Unchanged, "..", "A.NC B.NC DIR"},
+    {"DIR", "D2", InPlaceOutcome::Renamed, RenameOutcome::Renamed, "D2", "A.NC B.NC D2"},
 };
 
 class InPlaceRename : public testing::TestWithParam<InPlaceRow> {};
@@ -122,6 +125,7 @@ TEST_P(InPlaceRename, EndsWithTheRightCaptionAndNames) {
     dir.Write("DIR/x", "");
     const auto result = RenameInPlace(dir.path(), row.oldName, row.text);
     EXPECT_EQ(result.outcome, row.outcome);
+    EXPECT_EQ(result.rename.outcome, row.why);
     EXPECT_EQ(result.caption, row.caption);
     EXPECT_EQ(ListNames(dir.path()), row.namesAfter);
     EXPECT_EQ(ReadFile(dir.File("B.NC")), "b");

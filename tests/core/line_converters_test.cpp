@@ -111,6 +111,29 @@ TEST(DecimalInsertion, ReportsTheRightmostBadValueFirst) {
     }
 }
 
+// The error names the line and keeps its head, enough for 80 characters of
+// any encoding, cut before a UTF-8 sequence rather than inside it.
+TEST(NcError, KeepsTheHeadOfTheLine) {
+    nc::DecimalInsertion insertion("ONGMSDHTP", 3);
+    std::string kanji;
+    for (int i = 0; i < 200; ++i)
+        kanji += "穴";
+    const std::string line = "G01X1-2(" + kanji + ")";
+    nc::ByteBuffer out;
+    try {
+        insertion.ConvertText("X1\r\n" + line + "\r\n", out);
+        FAIL() << "no error";
+    } catch (const nc::NcError& error) {
+        EXPECT_EQ(error.line(), 2);
+        const std::string& head = error.lineText();
+        EXPECT_TRUE(line.starts_with(head));
+        EXPECT_GE(head.size(), 4u * 80u);
+        EXPECT_LE(head.size(), 4u * 80u + 4u);
+        EXPECT_EQ((head.size() - 8) % 3, 0u) << "cut inside a character";
+    }
+    EXPECT_EQ(nc::NcError::LineHead("G01X1-2"), "G01X1-2");
+}
+
 TEST(DecimalRemoval, RewritesDecimalAddressValues) {
     nc::DecimalRemoval removal("ONGMSDHTP", 3);
     ExpectCases(removal, {

@@ -1,10 +1,13 @@
 #include "file_mask.h"
 #include "folder_reader.h"
 #include "free_space.h"
+#include "run_process.h"
 #include "temp_dir.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <map>
+#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,6 +48,23 @@ TEST(FileMask, ListKeepsItsParts) {
               (std::vector<std::string>{"*.NC", "*.TXT", "*.DAT"}));
     EXPECT_EQ(filelist::FileMask("*.NC,").parts(), std::vector<std::string>{"*.NC"});
     EXPECT_TRUE(filelist::FileMask("*.NC").parts().empty());
+}
+
+// The free space is what an ordinary user can write, as df reports it: the
+// blocks kept for root are not free to the user.
+TEST(FreeBytes, AsDfShowsIt) {
+    const TempDir dir;
+    const auto result = testsupport::RunProcess({"/bin/df", "-B1", "--output=avail", dir.path()});
+    ASSERT_EQ(result.status, 0) << result.err;
+    std::istringstream lines(result.out);
+    std::string heading;
+    double available = -1;
+    lines >> heading >> available;
+    ASSERT_GE(available, 0) << result.out;
+    const auto free = filelist::FreeBytes(dir.path());
+    ASSERT_TRUE(free);
+    // Other programs write meanwhile: a little drift, far below the reserved share.
+    EXPECT_LE(std::abs(*free - available), 64.0 * 1024 * 1024 + available / 1000);
 }
 
 TEST(FreeSpaceText, FiveRanges) {

@@ -138,6 +138,22 @@ TEST(CliBatch, AFailedFileIsNamedAndTheOthersStillConvert) {
     EXPECT_EQ(ListNames(dir.path()), "BAD.NC GOOD.NC GOOD_2.NC LAST.NC LAST_2.NC");
 }
 
+// The line number counts the lines of the whole file, as the window's box
+// does, also beyond the first block the pass reads.
+TEST(Cli, FailureNamesTheLineAcrossBlocks) {
+    TempDir dir;
+    std::string text;
+    for (int line = 0; line < 40000; ++line)
+        text += "G01X1000Y-250\r\n";
+    const auto file = dir.Write("LONG.NC", text + "G01X1-2\r\nX1\r\n");
+    const auto result = Nc({"insert", file});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find(file + ": line 40001: '1-2' は浮動小数点数ではありません"),
+              std::string::npos)
+        << result.err;
+    EXPECT_EQ(ListNames(dir.path()), "LONG.NC");
+}
+
 TEST(CliBatch, OneOutputNameIsRefusedForSeveralFiles) {
     TempDir dir;
     const auto a = dir.Write("A.NC", "X1\r\n");

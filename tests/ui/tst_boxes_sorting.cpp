@@ -173,6 +173,32 @@ class BoxesSortingTest : public QObject {
         QVERIFY(!QFileInfo::exists(shown));
     }
 
+    // A file's path lists its folder with the file selected, as a start with
+    // that path does; nothing asks to create a folder.
+    void pathBoxListsTheFolderOfATypedFile_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("absolute") << "@/nc/SUB/../c.NC";
+        QTest::newRow("relative") << "c.NC";
+    }
+    void pathBoxListsTheFolderOfATypedFile() {
+        QFETCH(QString, typed);
+        typed.replace("@", Path("."));
+        QVERIFY(m_fixture->Write("nc/SUB/deeper/d.nc", "O1"));
+        Open(Path("nc/SUB/deeper"));
+        if (!typed.startsWith('/')) TypeAndEnter(PathBox(), Path("nc"));
+        BoxRecorder recorder;
+        TypeAndEnter(PathBox(), typed);
+        QVERIFY(recorder.boxes.isEmpty());
+        const QString folder = QDir(Path("nc")).absolutePath();
+        QCOMPARE(QString::fromStdString(m_window->state().CurrentDir), folder);
+        QCOMPARE(PathBox()->currentText(), folder);
+        QCOMPARE(Items(PathBox()).first(), folder);
+        const auto selected = m_window->SelectedRows();
+        QCOMPARE(selected.size(), std::size_t{1});
+        QCOMPARE(selected[0]->name, std::string("c.NC"));
+        QVERIFY(QFileInfo(Path("nc/c.NC")).isFile());
+    }
+
     void missingFolderIsCreatedOnlyWhenAsked_data() {
         QTest::addColumn<int>("answer");
         QTest::newRow("yes") << int(platform::IDYES);

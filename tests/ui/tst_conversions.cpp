@@ -5,6 +5,7 @@
 #include "axis_doubling_dialog.h"
 #include "decimal_dialog.h"
 #include "dialog_driver.h"
+#include "encoding.h"
 #include "join_dialog.h"
 #include "split_dialog.h"
 #include "ui_helpers.h"
@@ -191,7 +192,8 @@ class ConversionsTest : public QObject {
                 QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
                 QVERIFY(dialog.isVisible());
                 QCOMPARE(recorder.boxes.size(), 1);
-                QCOMPARE(recorder.boxes[0].text, QString("'1-2' は浮動小数点数ではありません"));
+                QCOMPARE(recorder.boxes[0].text,
+                         QString("'1-2' は浮動小数点数ではありません\n1: G01X1-2"));
                 QCOMPARE(recorder.boxes[0].caption, QString("Tornwel"));
                 QCOMPARE(recorder.boxes[0].icon, platform::MessageIcon::Stop);
                 QVERIFY(!dialog.okButton()->isEnabled());
@@ -201,6 +203,39 @@ class ConversionsTest : public QObject {
                 QVERIFY(dialog.okButton()->isEnabled());
             });
         QCOMPARE(FolderFiles(), (QStringList{"BAD.NC", "EMPTY.NC", "NUL.NC", "PART.NC"}));
+    }
+
+    // The box names the line of the value, as tornwel-nc does, and shows its
+    // text decoded as the viewer would, cut to 80 characters.
+    void invalidNumberNamesItsLine_data() {
+        QTest::addColumn<QByteArray>("badLine");
+        QTest::addColumn<QString>("shown");
+        const QString kanji = QString(100, QChar(0x7A74)); // 穴
+        QTest::newRow("UTF-8, long")
+            << ("G01X1-2(" + kanji + ")").toUtf8() << "G01X1-2(" + kanji.left(72);
+        const auto cp932 = platform::Utf8ToCp932("G01X1-2(穴あけ)");
+        QTest::newRow("CP932") << QByteArray::fromStdString(cp932.value_or(""))
+                               << QString("G01X1-2(穴あけ)");
+    }
+    void invalidNumberNamesItsLine() {
+        QFETCH(QByteArray, badLine);
+        QFETCH(QString, shown);
+        // Far beyond the first block the pass reads, so that blocks are counted too.
+        QByteArray text;
+        for (int line = 0; line < 40000; ++line)
+            text += "G01X1000Y-250\r\n";
+        QVERIFY(m_fixture->Write("nc/LONG.NC", text + badLine + "\r\nX1\r\n"));
+        m_window->RefreshFileList(false, false, false);
+        SelectOnly("LONG.NC");
+        BoxRecorder recorder;
+        DriveDialog<ncui::DecimalDialog>([&] { Key('i'); },
+                                         [&](auto& dialog) {
+                                             QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
+                                             QTRY_COMPARE(recorder.boxes.size(), 1);
+                                         });
+        QCOMPARE(recorder.boxes.size(), 1);
+        QCOMPARE(recorder.boxes[0].text, "'1-2' は浮動小数点数ではありません\n40001: " + shown);
+        QVERIFY(!QFile::exists(Path("nc/LONG_S.NC")));
     }
 
     void outputThatCannotBeWrittenIsReportedWithTheReason() {

@@ -98,10 +98,13 @@ class ConvertingPassTest : public QObject {
         QFETCH(bool, invalidNumber);
         ncui::ConvertingPass pass;
         QProgressBar bar;
-        const auto failure = pass.Run(
-            &bar, [&](const nc::Progress&) { throw nc::NcError(message.toStdString(), 7); });
+        const auto failure = pass.Run(&bar, [&](const nc::Progress&) {
+            throw nc::NcError(message.toStdString()).atLine(7, "G01X1-2");
+        });
         QVERIFY(failure);
-        QCOMPARE(failure->message, message);
+        // A value's line is named with its text: in a long program the value
+        // alone is hard to find.
+        QCOMPARE(failure->message, message + (invalidNumber ? "\n7: G01X1-2" : ""));
         QCOMPARE(failure->invalidNumber, invalidNumber);
         QCOMPARE(bar.value(), 0);
     }

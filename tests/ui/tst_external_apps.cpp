@@ -439,6 +439,36 @@ class ExternalAppsTest : public QObject {
         QVERIFY(!Overlay()->isVisible());
     }
 
+    // The window may never have been the active one (a desktop without a window
+    // manager activates nothing): the settings dialogs still open centred on it.
+    void settingsDialogsOpenCentredOnTheWindow_data() {
+        QTest::addColumn<QString>("item");
+        QTest::newRow("external commands") << "Menu_outappsetting";
+        QTest::newRow("editor") << "Menu_editorsetting";
+    }
+    void settingsDialogsOpenCentredOnTheWindow() {
+        QFETCH(QString, item);
+        m_window = m_fixture->Open(Path("nc"), [](app::MainState& state) {
+            state.Bounds = {200, 150, 600, 420};
+        });
+        QWidget other;
+        other.show();
+        QApplication::setActiveWindow(&other);
+        QPoint placed;
+        QSize size;
+        const bool shown =
+            DriveDialog<QDialog>([&] { Item(item.toLatin1().constData())->trigger(); },
+                                 [&](QDialog& dialog) {
+                                     placed = dialog.pos();
+                                     size = dialog.size();
+                                 });
+        QVERIFY(shown);
+        const QRect frame = m_window->frameGeometry();
+        QCOMPARE(frame.topLeft(), QPoint(200, 150));
+        QCOMPARE(placed, QPoint(frame.x() + frame.width() / 2 - size.width() / 2,
+                                frame.y() + frame.height() / 2 - size.height() / 2));
+    }
+
     void altIsIgnoredWhileAnotherWindowIsActive() {
         Open();
         DriveDialog<extapps::CommandTableDialog>([&] { Item("Menu_outappsetting")->trigger(); },

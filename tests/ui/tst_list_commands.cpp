@@ -2,6 +2,8 @@
 // keys, opening rows, the parent folder step and the folder chooser.
 
 #include "dialog_driver.h"
+#include "filter_dialog.h"
+#include "find_dialog.h"
 #include "folder_browser.h"
 #include "sort_dialog.h"
 #include "text_viewer.h"
@@ -14,6 +16,7 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTemporaryDir>
 #include <QTreeView>
 #include <QUrl>
 
@@ -29,7 +32,22 @@ QString Selected(const app::MainWindow& window) {
                             : QString("(%1 rows)").arg(rows.size());
 }
 
-// Takes the URLs the desktop would open.
+// Sets PATH while it lives.
+class ScopedPath final {
+  public:
+    explicit ScopedPath(const QString& path) : m_old(qgetenv("PATH")) {
+        qputenv("PATH", QFile::encodeName(path));
+    }
+    ~ScopedPath() { qputenv("PATH", m_old); }
+    ScopedPath(const ScopedPath&) = delete;
+    ScopedPath& operator=(const ScopedPath&) = delete;
+
+  private:
+    QByteArray m_old;
+};
+
+// Takes the URLs the desktop would open. The desktop's own opener is kept
+// out of reach, so that it does not take them first.
 class OpenedUrls final : public QObject {
     Q_OBJECT
 
@@ -37,6 +55,10 @@ class OpenedUrls final : public QObject {
     OpenedUrls() { QDesktopServices::setUrlHandler("file", this, "Open"); }
     ~OpenedUrls() override { QDesktopServices::unsetUrlHandler("file"); }
     QList<QUrl> urls;
+
+  private:
+    QTemporaryDir m_noPrograms;
+    ScopedPath m_path{m_noPrograms.path()};
 
   public slots:
     void Open(const QUrl& url) { urls << url; }
@@ -92,6 +114,53 @@ class ListCommandsTest : public QObject {
         Press(Qt::Key_Return);
         QCOMPARE(Current(), Path("nc"));
         QCOMPARE(Selected(*m_window), QString("Prog"));
+    }
+
+    // Enter on a file that no program opens says so; the desktop's opener
+    // (xdg-open) tells by its exit status, or is not there at all.
+    void enterOnAFileNoProgramOpensSaysSo_data() {
+        QTest::addColumn<int>("status"); // of the opener; -1: none installed
+        QTest::addColumn<bool>("told");
+        QTest::newRow("opened") << 0 << false;
+        QTest::newRow("no program for the type") << 3 << true;
+        QTest::newRow("failed") << 4 << true;
+        QTest::newRow("no opener") << -1 << true;
+    }
+    void enterOnAFileNoProgramOpensSaysSo() {
+        QFETCH(int, status);
+        QFETCH(bool, told);
+        const QString record = Path("opened");
+        if (status >= 0) {
+            QVERIFY(m_fixture->Write("bin/xdg-open",
+                                     QString("#!/bin/sh\nprintf '%s' \"$1\" > '%1'\nexit %2\n")
+                                         .arg(record)
+                                         .arg(status)
+                                         .toUtf8()));
+            QVERIFY(QFile::setPermissions(Path("bin/xdg-open"),
+                                          QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        } else {
+            QDir().mkpath(Path("bin"));
+        }
+        // The shell the opener runs in stays where it always is.
+        const ScopedPath path(Path("bin") + ":/usr/bin:/bin");
+        Open(Path("nc"));
+        Select("PART.NC");
+        BoxRecorder recorder;
+        Press(Qt::Key_Return);
+        if (status >= 0) {
+            QTRY_VERIFY(QFile::exists(record));
+            QCOMPARE(testsupport::ReadBytes(record), QFile::encodeName(Path("nc/PART.NC")));
+        }
+        if (told) {
+            QTRY_COMPARE(recorder.boxes.size(), 1);
+            QCOMPARE(recorder.boxes[0].text,
+                     "このﾌｧｲﾙを開くﾌﾟﾛｸﾞﾗﾑが見つかりません。\n" + Path("nc/PART.NC"));
+            QCOMPARE(recorder.boxes[0].caption, QString("Tornwel"));
+        } else {
+            QTest::qWait(300);
+            QVERIFY(recorder.boxes.isEmpty());
+        }
+        QCOMPARE(Current(), Path("nc"));
     }
 
     void doubleClickOpensTheRow() {
@@ -273,6 +342,87 @@ class ListCommandsTest : public QObject {
         QCOMPARE(m_window->windowTitle(), caption);
         QCOMPARE(Selected(*m_window), QString("PART.NC"));
         QTRY_VERIFY(m_window->fileList()->hasFocus());
+    }
+
+    // The viewer from the keyboard: Ctrl+F opens the search box, F3 finds its
+    // text again, and Esc gives the list back, as the legend under it says.
+    void viewerSearchesAndClosesWithKeys() {
+        QVERIFY(m_fixture->Write("nc/PART.NC", "O1\r\nX1.\r\nX1.\r\n"));
+        Open(Path("nc"));
+        Select("PART.NC");
+        Type('v');
+        auto* view = m_window->findChild<viewer::TextViewer*>("TextView");
+        QVERIFY(view->isVisible());
+        BoxRecorder recorder;
+        QTest::keyClick(view, Qt::Key_F, Qt::ControlModifier);
+        viewer::FindDialog* search = view->findDialog();
+        QVERIFY(search && search->isVisible());
+        QTest::keyClicks(search->textBox(), "X1.");
+        const auto findAgain = [&] {
+            QTest::keyClick(view, Qt::Key_F3);
+            return view->selection();
+        };
+        QCOMPARE(findAgain(), (std::pair<std::uint64_t, std::uint64_t>{4, 7}));
+        QCOMPARE(findAgain(), (std::pair<std::uint64_t, std::uint64_t>{9, 12}));
+        QVERIFY(recorder.boxes.isEmpty());
+        QCOMPARE(findAgain(), (std::pair<std::uint64_t, std::uint64_t>{9, 12}));
+        QCOMPARE(recorder.boxes.size(), 1);
+        QCOMPARE(recorder.boxes[0].text, QString("検索文字列が見当たりません！"));
+        search->close();
+        QTest::keyClick(view, Qt::Key_Escape);
+        QVERIFY(m_window->isVisible());
+        QVERIFY(!view->isVisible());
+        QVERIFY(m_window->fileList()->isVisible());
+        QCOMPARE(Selected(*m_window), QString("PART.NC"));
+        QTRY_VERIFY(m_window->fileList()->hasFocus());
+    }
+
+    // Tab leaves the list for the next control and Shift+Tab comes back;
+    // letters are still commands or nothing.
+    void tabMovesTheFocusOutOfTheListAndBack() {
+        Open(Path("nc"));
+        Select("PART.NC");
+        QTreeView* list = m_window->fileList();
+        QTRY_VERIFY(list->hasFocus());
+        QTest::keyClick(list, Qt::Key_Tab);
+        QWidget* next = QApplication::focusWidget();
+        QVERIFY(next && next != list);
+        QVERIFY(m_window->isAncestorOf(next));
+        QTest::keyClick(next, Qt::Key_Backtab, Qt::ShiftModifier);
+        QTRY_VERIFY(list->hasFocus());
+        QCOMPARE(Selected(*m_window), QString("PART.NC"));
+        QVERIFY(!DriveDialog<QDialog>([&] { Type('x'); }, [](QDialog&) {}));
+        QCOMPARE(Selected(*m_window), QString("PART.NC"));
+    }
+
+    // The filter and the new folder have keys in the list and in both menus.
+    void filterAndNewFolderHaveKeys_data() {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("T") << "T";
+        QTest::newRow("t") << "t";
+        QTest::newRow("menu") << "Menu_filter";
+        QTest::newRow("list menu") << "Popup_filter";
+    }
+    void filterAndNewFolderHaveKeys() {
+        QFETCH(QString, command);
+        Open(Path("nc"));
+        const auto run = [&](const QString& name) {
+            if (name.size() == 1) {
+                Type(name[0].toLatin1());
+            } else {
+                m_window->findChild<QAction*>(name)->trigger();
+            }
+        };
+        QVERIFY(DriveDialog<fileopsui::FilterDialog>([&] { run(command); },
+                                                     [](fileopsui::FilterDialog&) {}));
+        // The new folder's key is the letter after the filter's: O for T.
+        const QString folderCommand = command.size() == 1
+                                          ? QString(command[0] == 'T' ? "O" : "o")
+                                          : QString(command).replace("filter", "newfolder");
+        Select("PART.NC");
+        run(folderCommand);
+        QVERIFY(QFileInfo(Path("nc/新規ﾌｫﾙﾀﾞ")).isDir());
+        QTRY_VERIFY(m_window->state().InPlaceEditing);
     }
 
     void viewerRefusesAFolder() {

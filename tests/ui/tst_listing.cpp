@@ -1,5 +1,6 @@
 // RefreshFileList through the real main window on fixture folders.
 
+#include "system_reason.h"
 #include "window_fixture.h"
 
 #include <QComboBox>
@@ -165,23 +166,76 @@ class ListingTest : public QObject {
         QCOMPARE(window->state().FileCount, 0);
     }
 
-    void unreadableFolderReturnsToThePreviousOne() {
+    // A folder that cannot be listed is named with its reason; the list keeps
+    // the folder it had, read again.
+    void folderThatCannotBeListedKeepsTheListedOne_data() {
+        QTest::addColumn<QString>("bad");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("missing") << "missing"
+                                 << "ﾌｫﾙﾀﾞｰが見つかりません。\n%1";
+        QTest::newRow("a file") << "NC/a.nc"
+                                << "ﾌｫﾙﾀﾞｰが見つかりません。\n%1";
+        QTest::newRow("a link to itself")
+            << "loop"
+            << "ﾌｫﾙﾀﾞｰを読み込めません。\n%1\n" +
+                   QString::fromStdString(fileops::SystemReason(ELOOP));
+    }
+    void folderThatCannotBeListedKeepsTheListedOne() {
+        QFETCH(QString, bad);
+        QFETCH(QString, told);
+        MakeSubfolder();
+        QVERIFY(QFile::link("loop", Path("loop")));
+        auto window = m_fixture->Open(Path("NC"));
+        const QStringList rows = Column(*window, 0);
+        window->SelectOnlyItem(window->fileModel()->FindName("B.NC"));
+        BoxRecorder boxes;
+        window->state().CurrentDir = m_fixture->Bytes(bad);
+        window->RefreshFileList(false, true, false);
+        QCOMPARE(boxes.boxes.size(), 1);
+        QCOMPARE(boxes.boxes[0].text, told.arg(Path(bad)));
+        QCOMPARE(boxes.boxes[0].caption, QString("Tornwel"));
+        QCOMPARE(window->state().CurrentDir, m_fixture->Bytes("NC"));
+        QCOMPARE(window->pathBox()->currentText(), Path("NC"));
+        QCOMPARE(Column(*window, 0), rows);
+        QCOMPARE(window->fileModel()->Row(SelectedRow(*window)).name, std::string("B.NC"));
+    }
+
+    // The folder shown deleted by another program: the list moves up to the
+    // nearest folder that is still there, and says so.
+    void deletedFolderMovesTheListUp() {
+        MakeSubfolder();
+        Write("NC/beta/inner/deep/X.NC", "x");
+        auto window = m_fixture->Open(Path("NC/beta/inner/deep"));
+        QCOMPARE(Column(*window, 0), (QStringList{"..", "X.NC"}));
+        BoxRecorder boxes;
+        QSignalSpy listed(window.get(), &app::MainWindow::FileListRefreshed);
+        QVERIFY(QDir(Path("NC/beta")).removeRecursively());
+        QVERIFY(listed.wait(5000));
+        QCOMPARE(boxes.boxes.size(), 1);
+        QCOMPARE(boxes.boxes[0].text, "ﾌｫﾙﾀﾞｰが見つかりません。\n" + Path("NC/beta/inner/deep"));
+        QCOMPARE(window->state().CurrentDir, m_fixture->Bytes("NC"));
+        QCOMPARE(window->pathBox()->currentText(), Path("NC"));
+        QCOMPARE(Column(*window, 0),
+                 (QStringList{"..", "Alpha", "gamma", "a.nc", "B.NC", "C.TXT", "EMPTY"}));
+        // The folder now shown is watched.
+        Write("NC/NEW.NC", "n");
+        QTRY_VERIFY_WITH_TIMEOUT(Column(*window, 0).contains("NEW.NC"), 5000);
+    }
+
+    // The folder shown that cannot be read any more keeps its rows.
+    void listedFolderThatTurnsUnreadableKeepsItsRows() {
         MakeSubfolder();
         auto window = m_fixture->Open(Path("NC"));
+        const QStringList rows = Column(*window, 0);
+        QVERIFY(QFile::rename(Path("NC"), Path("NC.old")));
+        QVERIFY(QFile::link(Path("NC"), Path("NC")));
         BoxRecorder boxes;
-        for (const QString& bad : {Path("missing"), Path("NC/a.nc")}) {
-            window->state().CurrentDir = QFile::encodeName(bad).toStdString();
-            window->RefreshFileList(false, false, false);
-            QCOMPARE(window->state().CurrentDir, m_fixture->Bytes("NC"));
-            QCOMPARE(window->pathBox()->currentText(), Path("NC"));
-            QCOMPARE(Column(*window, 0), QStringList{".."});
-        }
-        QCOMPARE(boxes.boxes.size(), 2);
-        QCOMPARE(boxes.boxes[0].text, QString::fromLocal8Bit(std::strerror(ENOENT)));
-        QCOMPARE(boxes.boxes[1].text, QString::fromLocal8Bit(std::strerror(ENOTDIR)));
-        QCOMPARE(boxes.boxes[0].caption, QString("Tornwel"));
-        window->RefreshFileList(false, false, false);
-        QCOMPARE(window->fileModel()->rowCount(), 8);
+        window->RefreshFileList(false, true, false);
+        QCOMPARE(boxes.boxes.size(), 1);
+        QCOMPARE(boxes.boxes[0].text, "ﾌｫﾙﾀﾞｰを読み込めません。\n" + Path("NC") + "\n" +
+                                          QString::fromStdString(fileops::SystemReason(ELOOP)));
+        QCOMPARE(window->state().CurrentDir, m_fixture->Bytes("NC"));
+        QCOMPARE(Column(*window, 0), rows);
     }
 
     void nameThatIsNotUtf8KeepsItsBytes() {

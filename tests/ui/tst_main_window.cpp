@@ -63,7 +63,8 @@ class MainWindowTest : public QObject {
             return ItemTexts(window->findChild<QMenu*>(name)->actions());
         };
         QCOMPARE(items("Menu_file"), (QStringList{"ｴｸｽﾌﾟﾛｰﾗ", "ｺﾝﾄﾛｰﾙﾊﾟﾈﾙ", "-", "閉じる"}));
-        QCOMPARE(items("Menu_edit"), (QStringList{"削除", "ｺﾋﾟｰ", "移動", "検索", "ﾌｧｲﾙﾋﾞｭｰ", "-",
+        QCOMPARE(items("Menu_edit"), (QStringList{"削除", "ｺﾋﾟｰ", "移動", "検索", "(&T)絞り込み",
+                                                  "ﾌｧｲﾙﾋﾞｭｰ", "-", "(&O)ﾌｫﾙﾀﾞｰの新規作成",
                                                   "名前変更", "ﾌｧｲﾙ情報変更", "-", "全て選択"}));
         QCOMPARE(items("Menu_convert"),
                  (QStringList{"指定軸２倍", "ﾃﾞｰﾀ結合", "Ｏ番号毎分割", "小数点付き", "小数点無し",
@@ -82,8 +83,9 @@ class MainWindowTest : public QObject {
             QVERIFY(!item->isVisible());
         }
         QCOMPARE(ItemTexts(window->listMenu()->actions()),
-                 (QStringList{"(&D)削除", "(&C)ｺﾋﾟｰ", "(&M)移動", "(&F)検索", "(&V)ﾌｧｲﾙﾋﾞｭｰ", "-",
-                              "名前変更", "ﾌｧｲﾙ情報変更", "-", "(&S)ｿｰﾄ"}));
+                 (QStringList{"(&D)削除", "(&C)ｺﾋﾟｰ", "(&M)移動", "(&F)検索", "(&T)絞り込み",
+                              "(&V)ﾌｧｲﾙﾋﾞｭｰ", "-", "(&O)ﾌｫﾙﾀﾞｰの新規作成", "名前変更",
+                              "ﾌｧｲﾙ情報変更", "-", "(&S)ｿｰﾄ"}));
     }
 
     void toolBarHasItsButtonsAndHints() {
@@ -259,18 +261,27 @@ class MainWindowTest : public QObject {
         QCOMPARE(window->fileList()->currentIndex().row(), 2);
     }
 
+    // The first rectangle is taken whatever window is active (dialogs centre on
+    // it); later ones only while the window is the active one.
     void rememberWindowRectOnlyWhenActive() {
         auto window = Open(Path("start"));
         QWidget other;
         other.show();
         QApplication::setActiveWindow(&other);
+        const auto rect = [&] {
+            const QRect frame = window->frameGeometry();
+            return std::array<int, 4>{frame.x(), frame.y(), frame.width(), frame.height()};
+        };
+        const auto first = rect();
         window->RememberWindowRect();
-        QCOMPARE(window->state().WindowRect, (std::array<int, 4>{0, 0, 0, 0}));
+        QCOMPARE(window->state().WindowRect, first);
+        window->move(window->pos() + QPoint(40, 30));
+        QVERIFY(rect() != first);
+        window->RememberWindowRect();
+        QCOMPARE(window->state().WindowRect, first);
         QApplication::setActiveWindow(window.get());
         window->RememberWindowRect();
-        const QRect frame = window->frameGeometry();
-        QCOMPARE(window->state().WindowRect,
-                 (std::array<int, 4>{frame.x(), frame.y(), frame.width(), frame.height()}));
+        QCOMPARE(window->state().WindowRect, rect());
     }
 
     void closeMenuItemClosesTheWindow() {

@@ -5,6 +5,7 @@
 #include "file_list_model.h"
 #include "group_rename_dialog.h"
 #include "rename_dialog.h"
+#include "system_reason.h"
 #include "ui_helpers.h"
 #include "window_fixture.h"
 
@@ -16,8 +17,11 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <QTreeView>
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -31,7 +35,7 @@ using testsupport::ReadBytes;
 
 namespace {
 
-constexpr const char* kNameExists = "すでに同じ名前が存在します。\n変更前に戻します。";
+constexpr const char* kNameTaken = "すでに同じ名前が存在します。\n";
 
 // "プログ" in CP932: the second bytes of プ and グ are the letters v and O.
 const std::string kCp932Name = "\x83\x76\x83\x8D\x83\x4F"
@@ -74,6 +78,32 @@ bool MakeFile(const std::string& path, const char* text) {
 bool Exists(const std::string& path) {
     struct stat info {};
     return ::lstat(path.c_str(), &info) == 0;
+}
+
+// Makes a folder whose entries cannot be renamed, for root too (which an
+// immutable folder stops, as a read-only one stops everyone else).
+bool ReadOnlyFolder(const QString& path) {
+    if (::geteuid() != 0) return ::chmod(QFile::encodeName(path).constData(), 0555) == 0;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return false;
+    int flags = 0;
+    const bool set = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
+                     (flags |= FS_IMMUTABLE_FL, ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
+    ::close(fd);
+    return set;
+}
+
+void Writable(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        int flags = 0;
+        if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_IMMUTABLE_FL)) {
+            flags &= ~FS_IMMUTABLE_FL;
+            ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+        }
+        ::close(fd);
+    }
+    ::chmod(QFile::encodeName(path).constData(), 0755);
 }
 
 } // namespace
@@ -148,6 +178,7 @@ class RenameTest : public QObject {
     }
     void cleanup() {
         m_window.reset();
+        Writable(Path("nc"));
         // Names that are not UTF-8 are beyond the temporary folder's own clean-up.
         for (const std::string& name : {kCp932Name, kCp932Upper})
             ::unlink((Bytes("nc") + "/" + name).c_str());
@@ -204,44 +235,95 @@ class RenameTest : public QObject {
         QCOMPARE(IconKey(RowOf(newName)), icon);
     }
 
-    void inPlaceRefusalsKeepTheOldName_data() {
+    // A name that cannot be given is explained, and stays in the edit for
+    // correcting; the entry keeps its name.
+    void inPlaceRefusalsSayWhyAndKeepEditing_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("told");
+        QTest::addColumn<QString>("told");
+        const QString tooLong(256, 'L');
         QTest::newRow("file to a folder's name") << "A.NC"
-                                                 << "SUB" << true;
-        QTest::newRow("folder unchanged") << "SUB"
-                                          << "SUB" << true;
-        QTest::newRow("empty name") << "A.NC"
-                                    << "" << true;
+                                                 << "SUB" << QString(kNameTaken) + "SUB";
         QTest::newRow("another file's name") << "A.NC"
-                                             << "C.NC" << false;
+                                             << "C.NC" << QString(kNameTaken) + "C.NC";
+        QTest::newRow("empty name") << "A.NC"
+                                    << ""
+                                    << "名前を入力して下さい。";
         QTest::newRow("a name with a slash") << "A.NC"
-                                             << "SUB/A.NC" << false;
-        QTest::newRow("the parent row") << ".."
-                                        << "UP" << false;
+                                             << "SUB/A.NC"
+                                             << "名前に / は使えません。\nSUB/A.NC";
+        QTest::newRow("dot dot") << "A.NC"
+                                 << ".."
+                                 << "\".\" と \"..\" は名前に使えません。\n..";
+        QTest::newRow("too long") << "A.NC" << tooLong
+                                  << "名前が長すぎます。(255ﾊﾞｲﾄまで)\n" + tooLong;
     }
-    void inPlaceRefusalsKeepTheOldName() {
+    void inPlaceRefusalsSayWhyAndKeepEditing() {
         QFETCH(QString, name);
         QFETCH(QString, text);
-        QFETCH(bool, told);
+        QFETCH(QString, told);
         const QStringList entries = FolderEntries();
         const int row = RowOf(name);
         BoxRecorder recorder;
-        RenameInPlace(name, text);
+        QLineEdit* editor = StartEditing(name);
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE(recorder.boxes.size(), 1);
+        QCOMPARE(recorder.boxes[0].text, told);
+        QCOMPARE(recorder.boxes[0].caption, QString("確認"));
+        QCOMPARE(recorder.boxes[0].icon, platform::MessageIcon::Stop);
+        QTRY_VERIFY(Editor());
+        QCOMPARE(Editor()->text(), text);
+        QVERIFY(m_window->state().InPlaceEditing);
         QCOMPARE(Caption(row), name);
         QCOMPARE(FolderEntries(), entries);
         QCOMPARE(ReadBytes(Path("nc/A.NC")), QByteArray("a"));
         QCOMPARE(ReadBytes(Path("nc/C.NC")), QByteArray("c"));
-        if (told) {
-            QTRY_COMPARE(recorder.boxes.size(), 1);
-            QCOMPARE(recorder.boxes[0].text, QString(kNameExists));
-            QCOMPARE(recorder.boxes[0].caption, QString("確認"));
-            QCOMPARE(recorder.boxes[0].icon, platform::MessageIcon::Stop);
-        } else {
-            QCoreApplication::processEvents();
-            QVERIFY(recorder.boxes.isEmpty());
-        }
+        // Corrected, the same edit renames.
+        EndEditing(Editor(), "FIXED.NC");
+        QCOMPARE(ReadBytes(Path("nc/FIXED.NC")), QByteArray("a"));
+        QCOMPARE(Caption(row), QString("FIXED.NC"));
+        QCOMPARE(recorder.boxes.size(), 1);
+    }
+
+    // Nothing to do: the edit ends without a word.
+    void inPlaceUnchangedNamesEndQuietly_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("folder") << "SUB";
+        QTest::newRow("file") << "A.NC";
+        QTest::newRow("the parent row") << "..";
+    }
+    void inPlaceUnchangedNamesEndQuietly() {
+        QFETCH(QString, name);
+        const QStringList entries = FolderEntries();
+        BoxRecorder recorder;
+        RenameInPlace(name, name == ".." ? "UP" : name);
+        QCoreApplication::processEvents();
+        QVERIFY(recorder.boxes.isEmpty());
+        QVERIFY(!Editor());
+        QCOMPARE(Caption(RowOf(name)), name);
+        QCOMPARE(FolderEntries(), entries);
+    }
+
+    // A folder whose entries cannot be renamed: the box gives the system's reason.
+    void renameInAReadOnlyFolderSaysWhy() {
+        QVERIFY(ReadOnlyFolder(Path("nc")));
+        BoxRecorder recorder;
+        QLineEdit* editor = StartEditing("A.NC");
+        QVERIFY(editor);
+        editor->setText("Z.NC");
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE(recorder.boxes.size(), 1);
+        const int error = ::geteuid() == 0 ? EPERM : EACCES;
+        QCOMPARE(recorder.boxes[0].text, "このﾌｫﾙﾀﾞｰでは名前を変更出来ません。\nZ.NC\n" +
+                                             QString::fromStdString(fileops::SystemReason(error)));
+        QTRY_VERIFY(Editor());
+        QCOMPARE(Editor()->text(), QString("Z.NC"));
+        QVERIFY(QFile::exists(Path("nc/A.NC")));
+        QTest::keyClick(Editor(), Qt::Key_Escape);
     }
 
     void escapeCancelsWithoutRenaming() {
@@ -460,19 +542,28 @@ class RenameTest : public QObject {
         QCOMPARE(Model().Row(row).name, upper);
     }
 
-    void theDialogNeverReplacesAFile() {
+    // The dialog never replaces a file: it says why and stays open with the name.
+    void theDialogSaysWhyAndStaysOpen() {
         SelectOnly("PROG.NC");
         BoxRecorder recorder;
-        DriveDialog<fileopsui::RenameDialog>([&] { QTest::keyClick(List(), 'r'); },
-                                             [&](auto& dialog) {
-                                                 dialog.nameEdit()->setText("C.NC");
-                                                 QTest::mouseClick(dialog.okButton(),
-                                                                   Qt::LeftButton);
-                                             });
-        QCOMPARE(ReadBytes(Path("nc/PROG.NC")), QByteArray("p"));
+        DriveDialog<fileopsui::RenameDialog>(
+            [&] { QTest::keyClick(List(), 'r'); },
+            [&](auto& dialog) {
+                dialog.nameEdit()->setText("C.NC");
+                QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
+                QVERIFY(dialog.isVisible());
+                QCOMPARE(dialog.nameEdit()->text(), QString("C.NC"));
+                QCOMPARE(recorder.boxes.size(), 1);
+                QCOMPARE(recorder.boxes[0].text, QString(kNameTaken) + "C.NC");
+                QTest::keyClicks(dialog.nameEdit(), "2");
+                QTest::keyClick(dialog.nameEdit(), Qt::Key_Return);
+                QVERIFY(!dialog.isVisible());
+            });
+        QCOMPARE(ReadBytes(Path("nc/C.NC2")), QByteArray("p"));
         QCOMPARE(ReadBytes(Path("nc/C.NC")), QByteArray("c"));
-        QCOMPARE(Caption(RowOf("PROG.NC")), QString("PROG.NC"));
-        QVERIFY(recorder.boxes.isEmpty());
+        QVERIFY(!QFile::exists(Path("nc/PROG.NC")));
+        QCOMPARE(Caption(RowOf("C.NC2")), QString("C.NC2"));
+        QCOMPARE(recorder.boxes.size(), 1);
     }
 
     void cancelEmptyNameAndTheParentRowRenameNothing() {
@@ -483,14 +574,19 @@ class RenameTest : public QObject {
                                                  dialog.nameEdit()->setText("NEW.NC");
                                                  QTest::keyClick(&dialog, Qt::Key_Escape);
                                              });
+        BoxRecorder empty;
         DriveDialog<fileopsui::RenameDialog>([&] { QTest::keyClick(List(), 'r'); },
                                              [&](auto& dialog) {
                                                  dialog.nameEdit()->clear();
                                                  QTest::keyClick(dialog.nameEdit(), Qt::Key_Return);
                                                  QVERIFY(dialog.isVisible());
+                                                 QVERIFY(empty.boxes.isEmpty());
                                                  QTest::mouseClick(dialog.okButton(),
                                                                    Qt::LeftButton);
+                                                 QVERIFY(dialog.isVisible());
                                              });
+        QCOMPARE(empty.boxes.size(), 1);
+        QCOMPARE(empty.boxes[0].text, QString("名前を入力して下さい。"));
         BoxRecorder recorder;
         SelectOnly("..");
         QVERIFY(!DriveDialog<QDialog>([&] { QTest::keyClick(List(), 'r'); }, [](QDialog&) {}));
@@ -540,6 +636,26 @@ class RenameTest : public QObject {
         listedNames.removeOne("..");
         listedNames.sort();
         QCOMPARE(listedNames, entries);
+    }
+
+    // A case change that would take another entry's name is passed over and named.
+    void groupCaseChangeNamesWhatItCouldNotRename() {
+        QVERIFY(m_fixture->Write("nc/a.nc", "lower"));
+        m_window->RefreshFileList(false, false, false);
+        QVERIFY(testsupport::SelectRows(*m_window, {"A.NC", "C.NC"}));
+        BoxRecorder recorder;
+        DriveDialog<fileopsui::GroupRenameDialog>(
+            [&] { QTest::keyClick(List(), 'R'); },
+            [&](auto& dialog) {
+                QTest::mouseClick(dialog.kindButton(GroupRenameKind::Lower), Qt::LeftButton);
+                QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
+            });
+        QCOMPARE(ReadBytes(Path("nc/a.nc")), QByteArray("lower"));
+        QCOMPARE(ReadBytes(Path("nc/A.NC")), QByteArray("a"));
+        QCOMPARE(ReadBytes(Path("nc/c.nc")), QByteArray("c"));
+        QCOMPARE(recorder.boxes.size(), 1);
+        QCOMPARE(recorder.boxes[0].text, "名前を変更出来なかったﾌｧｲﾙがあります。\n" +
+                                             Path("nc/A.NC") + ": すでに同じ名前が存在します。");
     }
 
     void groupOneByOneAsksForEachNameButTheParentRow() {
