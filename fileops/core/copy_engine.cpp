@@ -1,5 +1,6 @@
 #include "copy_engine.h"
 
+#include "atomic_file.h"
 #include "file_data_copy.h"
 #include "fileops_texts.h"
 #include "folder_identity.h"
@@ -8,7 +9,6 @@
 #include "paths.h"
 #include "removal_batch.h"
 #include "removed_on_signal.h"
-#include "staged_file.h"
 #include "system_reason.h"
 #include "tree_totals.h"
 #include "unique_fd.h"
@@ -318,7 +318,7 @@ Step TransferRun::MoveByRename(const Place& from, const Place& to, const struct 
         replace
             ? (::renameat(from.folder, from.name.c_str(), to.folder, to.name.c_str()) == 0 ? 0
                                                                                            : errno)
-            : RenameWithoutReplacing(from.folder, from.name, to.folder, to.name);
+            : platform::RenameWithoutReplacing(from.folder, from.name, to.folder, to.name);
     if (error == EXDEV) {
         otherDevice = true;
         return Step::Failed;
@@ -408,7 +408,7 @@ Step TransferRun::CopyFile(const Place& from, const Place& to, const struct stat
         PassOver(from, info);
         return Fail(from.path, error);
     }
-    StagedFile out(to.folder);
+    platform::AtomicFile out(to.folder);
     if (const int error = out.Create(to.name); error != 0) {
         PassOver(from, info);
         return Fail(to.path, error);

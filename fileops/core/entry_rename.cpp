@@ -21,7 +21,7 @@ RenameResult RenameEntry(const std::string& folder, const std::string& oldName,
     if (oldName == newName) return {RenameOutcome::Unchanged, 0};
     const int folderFd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (folderFd < 0) return {RenameOutcome::Failed, errno};
-    const int error = RenameWithoutReplacing(folderFd, oldName, folderFd, newName);
+    const int error = platform::RenameWithoutReplacing(folderFd, oldName, folderFd, newName);
     ::close(folderFd);
     if (error == 0) return {RenameOutcome::Renamed, 0};
     return {error == EEXIST ? RenameOutcome::NameTaken : RenameOutcome::Failed, error};

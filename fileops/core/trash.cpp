@@ -1,9 +1,9 @@
 #include "trash.h"
 
+#include "atomic_file.h"
 #include "name_text.h"
 #include "no_replace_rename.h"
 #include "paths.h"
-#include "staged_file.h"
 #include "system_reason.h"
 #include "unique_fd.h"
 
@@ -176,7 +176,7 @@ int MoveInto(const TrashFolder& trash, int parentFd, const std::string& name,
     UniqueFd info(::open(platform::JoinPath(trash.path, "info").c_str(),
                          O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (files.get() < 0 || info.get() < 0) return errno;
-    StagedFile infoFile(info.get());
+    platform::AtomicFile infoFile(info.get());
     if (const int error = infoFile.Create(name); error != 0) return error;
     if (const int error = WriteAll(infoFile.fd(), InfoText(originalPath)); error != 0) return error;
     const std::string base = TrashBaseName(name);
@@ -190,7 +190,7 @@ int MoveInto(const TrashFolder& trash, int parentFd, const std::string& name,
         const int claimed = infoFile.Publish(infoName, false);
         if (claimed == EEXIST) continue;
         if (claimed != 0) return claimed;
-        const int moved = RenameWithoutReplacing(parentFd, name, files.get(), candidate);
+        const int moved = platform::RenameWithoutReplacing(parentFd, name, files.get(), candidate);
         if (moved == 0) return 0;
         ::unlinkat(info.get(), infoName.c_str(), 0);
         if (moved != EEXIST) return moved;

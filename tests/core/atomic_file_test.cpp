@@ -5,6 +5,7 @@
 #include "removed_on_signal.h"
 #include "temp_dir.h"
 
+#include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstring>
@@ -116,6 +117,88 @@ TEST_P(AtomicFileTest, MissingFolderFailsAtOnce) {
     EXPECT_THROW(AtomicFile(m_dir.File("NO/A.NC"), GetParam()), std::system_error);
     EXPECT_EQ(ListNames(m_dir.path()), "");
 }
+
+// Publishing in an open folder, as the copy engine and the trash do.
+class FolderPublishTest : public AtomicFileTest {
+  protected:
+    void SetUp() override {
+        m_folder = ::open(m_dir.path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_GE(m_folder, 0);
+    }
+    void TearDown() override { ::close(m_folder); }
+
+    static void WriteThrough(int fd, const std::string& bytes) {
+        ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
+
+    int m_folder = -1;
+};
+
+TEST_P(FolderPublishTest, TakenNameIsRefusedAndAnotherCanBeTried) {
+    const auto taken = m_dir.Write("OLD.NC", "old");
+    AtomicFile file(m_folder, GetParam());
+    ASSERT_EQ(file.Create("OLD.NC"), 0);
+    WriteThrough(file.fd(), "new");
+    EXPECT_EQ(file.Publish("OLD.NC", false), EEXIST);
+    EXPECT_EQ(ReadFile(taken), "old");
+    EXPECT_EQ(file.Publish("OLD.2.NC", false), 0);
+    EXPECT_EQ(ListNames(m_dir.path()), "OLD.2.NC OLD.NC");
+    EXPECT_EQ(ReadFile(m_dir.File("OLD.2.NC")), "new");
+    EXPECT_EQ(ReadFile(taken), "old");
+}
+
+TEST_P(FolderPublishTest, RefusedFileGivenUpLeavesOnlyTheOldOne) {
+    const auto taken = m_dir.Write("OLD.NC", "old");
+    {
+        AtomicFile file(m_folder, GetParam());
+        ASSERT_EQ(file.Create("OLD.NC"), 0);
+        WriteThrough(file.fd(), "new");
+        EXPECT_EQ(file.Publish("OLD.NC", false), EEXIST);
+    }
+    EXPECT_EQ(ListNames(m_dir.path()), "OLD.NC");
+    EXPECT_EQ(ReadFile(taken), "old");
+}
+
+// The descriptor reads and writes (copy_file_range needs both ends open) and
+// the permissions given through it survive a replacing publish.
+TEST_P(FolderPublishTest, DescriptorFilledByCopyReplacesTheOldFile) {
+    const std::string data = "O1\r\n" + std::string(1 << 20, 'X');
+    const auto source = m_dir.Write("SRC.NC", data);
+    const auto target = m_dir.Write("OLD.NC", "old");
+    ::chmod(target.c_str(), 0604);
+    const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(in, 0);
+    AtomicFile file(m_folder, GetParam());
+    ASSERT_EQ(file.Create("OLD.NC"), 0);
+    std::size_t copied = 0;
+    ssize_t step = 1;
+    while (copied < data.size() && step > 0) {
+        step = ::copy_file_range(in, nullptr, file.fd(), nullptr, data.size() - copied, 0);
+        if (step > 0) copied += static_cast<std::size_t>(step);
+    }
+    const int copyError = step < 0 ? errno : 0;
+    ::close(in);
+    if (copied == 0 && (copyError == EXDEV || copyError == EOPNOTSUPP || copyError == ENOSYS)) {
+        GTEST_SKIP() << "no copy_file_range here";
+    }
+    ASSERT_EQ(copied, data.size()) << std::strerror(copyError);
+    char head[4] = {};
+    EXPECT_EQ(::pread(file.fd(), head, sizeof head, 0), 4);
+    EXPECT_EQ(std::string(head, 4), "O1\r\n");
+    ASSERT_EQ(::fchmod(file.fd(), 0640), 0);
+    EXPECT_EQ(ReadFile(target), "old");
+    EXPECT_EQ(file.Publish("OLD.NC", true), 0);
+    EXPECT_EQ(file.fd(), -1);
+    EXPECT_TRUE(ReadFile(target) == data);
+    EXPECT_EQ(ModeOf(target), 0640u);
+    EXPECT_EQ(ListNames(m_dir.path()), "OLD.NC SRC.NC");
+}
+
+INSTANTIATE_TEST_SUITE_P(BothKinds, FolderPublishTest,
+                         testing::Values(TemporaryFile::UnnamedWherePossible, TemporaryFile::Named),
+                         [](const testing::TestParamInfo<TemporaryFile>& kind) {
+                             return kind.param == TemporaryFile::Named ? "Named" : "Unnamed";
+                         });
 
 INSTANTIATE_TEST_SUITE_P(BothKinds, AtomicFileTest,
                          testing::Values(TemporaryFile::UnnamedWherePossible, TemporaryFile::Named),

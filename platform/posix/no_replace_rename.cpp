@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace fileops {
+namespace platform {
 namespace {
 
 constexpr int kNameTries = 100;
@@ -101,4 +101,4 @@ int RenameWithoutReplacing(int oldFolder, const std::string& oldName, int newFol
     return error;
 }
 
-} // namespace fileops
+} // namespace platform

@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace fileops {
+namespace platform {
 
 // Renames an entry without ever replacing one that has the new name. Returns
 // 0, or the errno value of the failure (EEXIST when the new name is taken).
@@ -12,4 +12,4 @@ namespace fileops {
 int RenameWithoutReplacing(int oldFolder, const std::string& oldName, int newFolder,
                            const std::string& newName);
 
-} // namespace fileops
+} // namespace platform
