@@ -98,6 +98,8 @@ class PathStore final : public ToolpathConsumer {
     void OnNotEvaluated(const NotEvaluated& block) override;
 
     void Clear();
+    // Not-evaluated blocks beyond the listed ones, counted only.
+    void CountMoreSkipped(std::uint64_t count) { m_skippedCount += count; }
 
     const MoveBlocks& moves() const { return m_moves; }
     const std::vector<StoredArc>& arcs() const { return m_arcs; }

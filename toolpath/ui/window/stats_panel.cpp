@@ -1,0 +1,82 @@
+#include "stats_panel.h"
+
+#include "preview_texts.h"
+
+#include <QFormLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QVBoxLayout>
+
+namespace toolpath {
+
+StatsPanel::StatsPanel(QWidget* parent) : QWidget(parent) {
+    setObjectName("statsPanel");
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 2, 4, 2);
+    auto* form = new QFormLayout();
+    form->setVerticalSpacing(1);
+    layout->addLayout(form);
+    m_range = AddRow("範囲", "statRange");
+    m_rapid = AddRow("早送り距離", "statRapid");
+    m_feed = AddRow("切削距離", "statFeed");
+    m_time = AddRow("加工時間", "statTime");
+    m_tools = AddRow("工具", "statTools");
+    m_holes = AddRow("穴数", "statHoles");
+    m_notEvaluated = AddRow("未評価", "statNotEvaluated");
+    m_skipped = new QListWidget(this);
+    m_skipped->setObjectName("skippedList");
+    m_skipped->setAccessibleName("未評価の行");
+    m_skipped->setUniformItemSizes(true);
+    layout->addWidget(m_skipped, 1);
+    connect(m_skipped, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+        emit LineActivated(item->data(Qt::UserRole).toULongLong());
+    });
+    Clear();
+}
+
+QLabel* StatsPanel::AddRow(const char* caption, const char* name) {
+    auto* form = static_cast<QFormLayout*>(static_cast<QVBoxLayout*>(layout())->itemAt(0)->layout());
+    auto* label = new QLabel(QString::fromUtf8(caption), this);
+    auto* value = new QLabel(this);
+    value->setObjectName(name);
+    value->setAccessibleName(QString::fromUtf8(caption));
+    value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    value->setWordWrap(true);
+    label->setBuddy(value);
+    form->addRow(label, value);
+    return value;
+}
+
+QLabel* StatsPanel::value(const QString& caption) const {
+    for (QLabel* label : {m_range, m_rapid, m_feed, m_time, m_tools, m_holes, m_notEvaluated}) {
+        if (label->accessibleName() == caption) return label;
+    }
+    return nullptr;
+}
+
+void StatsPanel::Clear() {
+    for (QLabel* label : {m_range, m_rapid, m_feed, m_time, m_tools, m_holes, m_notEvaluated})
+        label->setText("…");
+    m_skipped->clear();
+    m_listed = 0;
+}
+
+void StatsPanel::ShowFigures(const ToolpathFigures& figures) {
+    m_range->setText(ExtentsText(figures.all, figures.machine));
+    m_rapid->setText(LengthText(figures.rapidLength));
+    m_feed->setText(LengthText(figures.feedLength));
+    m_time->setText(DurationText(figures.TotalSeconds()));
+    m_tools->setText(ToolsText(figures));
+    m_holes->setText(QString::number(figures.holes));
+    m_notEvaluated->setText(QString::number(figures.notEvaluatedCount));
+}
+
+void StatsPanel::ListSkipped(const PathStore& store) {
+    const auto& skipped = store.skipped();
+    for (; m_listed < skipped.size(); ++m_listed) {
+        auto* item = new QListWidgetItem(SkippedText(skipped[m_listed]), m_skipped);
+        item->setData(Qt::UserRole, QVariant::fromValue<qulonglong>(skipped[m_listed].line));
+    }
+}
+
+} // namespace toolpath
