@@ -28,9 +28,12 @@ StatsPanel::StatsPanel(QWidget* parent) : QWidget(parent) {
     m_skipped->setAccessibleName("未評価の行");
     m_skipped->setUniformItemSizes(true);
     layout->addWidget(m_skipped, 1);
-    connect(m_skipped, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+    // A double-click, or Enter on the current line.
+    const auto activate = [this](QListWidgetItem* item) {
         emit LineActivated(item->data(Qt::UserRole).toULongLong());
-    });
+    };
+    connect(m_skipped, &QListWidget::itemDoubleClicked, this, activate);
+    connect(m_skipped, &QListWidget::itemActivated, this, activate);
     Clear();
 }
 
