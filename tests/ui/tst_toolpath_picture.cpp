@@ -3,6 +3,7 @@
 // its decimal-point insertion; a lathe program in its half plane.
 
 #include "line_converters.h"
+#include "move_lookup.h"
 #include "move_pieces.h"
 #include "painter_sink.h"
 #include "path_renderer.h"
@@ -187,6 +188,7 @@ class TestToolpathPicture : public QObject {
     void arcsStayWithinAQuarterPixelAtAnyScale_data();
     void arcsStayWithinAQuarterPixelAtAnyScale();
     void decorationsShowScaleBarAndLegend();
+    void mergedShortMovesDrawTheSamePictureToAPixel();
 };
 
 void TestToolpathPicture::inkOnThePathOfEachView_data() {
@@ -317,6 +319,39 @@ void TestToolpathPicture::decorationsShowScaleBarAndLegend() {
     QVERIFY(InkNear(decorated, QPointF(40, kHeight - 12), 1));
     QVERIFY(!InkNear(bare, QPointF(kWidth - 20, 12), 6));
     QVERIFY(InkNear(decorated, QPointF(kWidth - 20, 12), 6));
+}
+
+void TestToolpathPicture::mergedShortMovesDrawTheSamePictureToAPixel() {
+    // A spiral of 0.01 mm steps (far below a pixel of the fitted 100 mm
+    // picture) between a few long moves, with two tools.
+    std::string text = "G90 G00 X0 Y0 Z0\nT1 M06\nG01 F100\n";
+    for (int step = 0; step < 20000; ++step) {
+        const double angle = step * 0.0001, radius = 10 + step * 0.002;
+        text += "X" + std::to_string(radius * std::cos(angle)) + " Y" +
+                std::to_string(radius * std::sin(angle)) + "\n";
+    }
+    text += "G00 X100. Y100.\nT2 M06\nG01 X0 Y100.\nX0 Y0\n";
+    const auto whole = Interpreted(text);
+    toolpath::PathStore budgeted;
+    budgeted.SetMoveBudget(1000);
+    toolpath::InterpretText(text, {}, budgeted);
+    QVERIFY(budgeted.moves().size() < whole.moves().size() / 3);
+    QVERIFY(budgeted.generation() > 0);
+    QCOMPARE(budgeted.tools(), whole.tools());
+    for (const View view : {View::Plan, View::Iso}) {
+        const QImage exact = Drawn(whole, view);
+        const QImage merged = Drawn(budgeted, view);
+        for (int y = 0; y < exact.height(); ++y) {
+            for (int x = 0; x < exact.width(); ++x) {
+                if (Ink(exact, x, y)) QVERIFY2(InkNear(merged, QPointF(x, y), 2), qPrintable(QString("%1,%2").arg(x).arg(y)));
+                if (Ink(merged, x, y)) QVERIFY2(InkNear(exact, QPointF(x, y), 2), qPrintable(QString("%1,%2").arg(x).arg(y)));
+            }
+        }
+    }
+    // The tool after a line stays where it was, to a pixel.
+    const auto last = toolpath::LastMoveUpTo(budgeted.moves(), 20003);
+    QVERIFY(last);
+    QCOMPARE(budgeted.moves()[*last].line, 20003u);
 }
 
 QTEST_MAIN(TestToolpathPicture)

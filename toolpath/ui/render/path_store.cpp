@@ -47,6 +47,11 @@ void MoveBlocks::push_back(const StoredMove& move) {
     (*this)[m_size++] = move;
 }
 
+void MoveBlocks::Truncate(std::size_t size) {
+    m_size = std::min(size, m_size);
+    m_blocks.resize((m_size + kBlockSize - 1) / kBlockSize);
+}
+
 void MoveBlocks::clear() {
     m_blocks.clear();
     m_size = 0;
@@ -89,6 +94,51 @@ void PathStore::OnMove(const Move& move) {
     }
     if (stored.feed()) ++m_toolFeeds[stored.tool];
     m_moves.push_back(stored);
+    if (m_budget > 0 && m_moves.size() >= m_nextCompaction) Compact();
+}
+
+// Merges each run of chained straight moves of one kind and tool that stays
+// within a pixel of its first point into a single move, in place. The next
+// merge waits until the moves have doubled, so merging costs little when
+// few moves are short.
+void PathStore::Compact() {
+    double span = 0;
+    for (int axis = 0; axis < 3; ++axis)
+        span = std::max(span, m_box.max[axis] - m_box.min[axis]);
+    const double pixel = span / kBudgetPixels;
+    const double reach = pixel * pixel;
+    const auto distance = [](const std::array<float, 3>& a, const std::array<float, 3>& b) {
+        double sum = 0;
+        for (int axis = 0; axis < 3; ++axis) {
+            const double d = static_cast<double>(a[axis]) - b[axis];
+            sum += d * d;
+        }
+        return sum;
+    };
+    std::size_t kept = 0;
+    std::size_t pendingFrom = m_pendingFrom;
+    for (std::size_t index = 0; index < m_moves.size(); ++index) {
+        const StoredMove move = m_moves[index];
+        if (index == m_pendingFrom) pendingFrom = kept;
+        if (kept > 0 && index != m_pendingFrom) {
+            StoredMove& last = m_moves[kept - 1];
+            const bool joins = !move.isArc() && !last.isArc() && last.flags == move.flags &&
+                               last.tool == move.tool && last.end == move.start &&
+                               distance(last.start, move.end) <= reach;
+            if (joins) {
+                if (move.feed()) --m_toolFeeds[move.tool];
+                last.end = move.end;
+                last.line = move.line;
+                continue;
+            }
+        }
+        m_moves[kept++] = move;
+    }
+    if (m_pendingFrom >= m_moves.size()) pendingFrom = kept;
+    m_pendingFrom = pendingFrom;
+    m_moves.Truncate(kept);
+    m_nextCompaction = std::max(m_budget, 2 * kept);
+    ++m_generation;
 }
 
 // The quadrant points an arc passes through.

@@ -72,6 +72,8 @@ class MoveBlocks final {
         return (*m_blocks[index / kBlockSize])[index % kBlockSize];
     }
     void push_back(const StoredMove& move);
+    // Keeps the first `size` moves and frees the blocks past them.
+    void Truncate(std::size_t size);
     void clear();
     std::size_t bytes() const { return m_blocks.size() * sizeof(Block); }
 
@@ -96,8 +98,20 @@ class PathStore final : public ToolpathConsumer {
     void OnHole(const Hole& hole) override;
     void OnToolRule(ToolRule rule) override;
     void OnNotEvaluated(const NotEvaluated& block) override;
+    // At the end, the moves over the budget are merged once more.
+    void OnEnd(const TextSummary&) override { MergeOverBudget(); }
+    void MergeOverBudget() {
+        if (m_budget > 0 && m_moves.size() > m_budget) Compact();
+    }
 
     void Clear();
+    // Beyond this many moves, runs of moves that stay within a pixel of a
+    // picture fitted to kBudgetPixels are merged into one each; the picture
+    // at that size or smaller stays exact to a pixel. 0: no budget.
+    static constexpr double kBudgetPixels = 4096;
+    void SetMoveBudget(std::size_t moves) { m_budget = m_nextCompaction = moves; }
+    // Counts the merges: indices of moves taken before a change are stale.
+    std::uint64_t generation() const { return m_generation; }
     // Not-evaluated blocks beyond the listed ones, counted only.
     void CountMoreSkipped(std::uint64_t count) { m_skippedCount += count; }
 
@@ -116,6 +130,7 @@ class PathStore final : public ToolpathConsumer {
 
   private:
     std::uint16_t ToolIndex(std::int64_t tool);
+    void Compact();
     void AddArcBox(const StoredArc& arc, const std::array<float, 3>& start);
 
     MoveBlocks m_moves;
@@ -127,6 +142,9 @@ class PathStore final : public ToolpathConsumer {
     std::vector<std::uint64_t> m_toolFeeds;
     std::size_t m_pendingFrom = 0; // moves before this have a settled tool
     Box3 m_box;
+    std::size_t m_budget = 0;
+    std::size_t m_nextCompaction = 0;
+    std::uint64_t m_generation = 0;
 };
 
 } // namespace toolpath

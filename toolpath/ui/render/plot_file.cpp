@@ -18,6 +18,8 @@
 namespace toolpath {
 namespace {
 
+constexpr std::size_t kMoveBudget = 4'000'000;
+
 std::string PngBytes(const PathStore& store, const ViewFrame& frame) {
     QImage image(frame.size, QImage::Format_RGB32);
     {
@@ -58,6 +60,9 @@ void PlotFile(const PlotRequest& request) {
         throw std::invalid_argument("the output is the program itself");
     }
     PathStore store;
+    // A picture no larger than the merges' pixel stays exact to a pixel.
+    if (std::max(request.size.width(), request.size.height()) <= PathStore::kBudgetPixels)
+        store.SetMoveBudget(kMoveBudget);
     try {
         InterpretFile(request.input, request.settings, store);
     } catch (const std::system_error& failure) {

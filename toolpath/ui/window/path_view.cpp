@@ -110,7 +110,7 @@ void PathView::Describe(const QString& extents) {
 }
 
 void PathView::BringCacheUpToDate() {
-    if (!m_cacheValid || m_cache.size() != size()) {
+    if (!m_cacheValid || m_cache.size() != size() || m_drawnGeneration != m_store.generation()) {
         m_cache = QImage(size(), QImage::Format_RGB32);
         QPainter painter(&m_cache);
         PainterSink sink(painter);
@@ -125,6 +125,7 @@ void PathView::BringCacheUpToDate() {
     }
     m_drawnMoves = m_store.moves().size();
     m_drawnHoles = m_store.holes().size();
+    m_drawnGeneration = m_store.generation();
 }
 
 void PathView::paintEvent(QPaintEvent*) {

@@ -67,6 +67,7 @@ class PathView final : public QWidget {
     bool m_cacheValid = false;
     std::size_t m_drawnMoves = 0;
     std::size_t m_drawnHoles = 0;
+    std::uint64_t m_drawnGeneration = 0;
     std::optional<std::uint32_t> m_highlight;
     QPoint m_pressAt;
     QPointF m_dragFrom;

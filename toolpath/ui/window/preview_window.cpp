@@ -26,6 +26,12 @@
 #include <system_error>
 
 namespace toolpath {
+namespace {
+
+// About 150 MB of moves before short ones are merged.
+constexpr std::size_t kMoveBudget = 4'000'000;
+
+} // namespace
 
 PreviewWindow::PreviewWindow(std::string settingsPath, QWidget* parent)
     : QWidget(parent, Qt::Window), m_settingsPath(std::move(settingsPath)) {
@@ -109,6 +115,7 @@ void PreviewWindow::Reload() {
 void PreviewWindow::StartInterpretation() {
     StopInterpretation();
     m_store.Clear();
+    m_store.SetMoveBudget(kMoveBudget);
     m_stats->Clear();
     m_position->clear();
     m_pathView->SetLathe(m_settings.machine == Machine::Lathe);
@@ -155,6 +162,7 @@ void PreviewWindow::FinishInterpretation(const std::shared_ptr<ToolpathFigures>&
                                          int error, bool cancelled) {
     if (cancelled) return;
     StopInterpretation();
+    m_store.MergeOverBudget();
     m_stats->ShowFigures(*figures);
     m_stats->ListSkipped(m_store);
     m_pathView->Describe("範囲 " + ExtentsText(figures->all, figures->machine));
