@@ -29,6 +29,7 @@ void PainterSink::Use(const Stroke& stroke) {
              Qt::RoundCap, Qt::RoundJoin);
     m_painter.setPen(pen);
     m_painter.setBrush(Qt::NoBrush);
+    m_painter.setRenderHint(QPainter::Antialiasing, stroke.width > 0);
 }
 
 void PainterSink::Lines(const Stroke& stroke, const std::vector<QLineF>& lines) {

@@ -24,6 +24,9 @@ constexpr double kAxisPixels = 40;
 constexpr std::size_t kBatch = 4096;
 constexpr double kSamePixel = 0.5 * 0.5; // squared distance within which points merge
 constexpr int kMaxArcPieces = 4096;
+// Beyond this many moves they are drawn one pixel wide without smoothing,
+// which a painter does many times faster.
+constexpr std::size_t kSmoothMoves = 200000;
 
 // Straight pieces of one stroke, gathered and drawn in batches. A run of
 // pieces that stays within a pixel is drawn as one, so that millions of
@@ -194,9 +197,11 @@ int ArcPieces(double radiusPixels, double sweep) {
 void RenderMoves(const PathStore& store, const ViewFrame& frame, PlotSink& sink,
                  std::size_t firstMove, std::size_t firstHole) {
     const QRectF clip = ClipRect(frame);
+    const bool smooth = store.moves().size() <= kSmoothMoves;
+    const double feedWidth = smooth ? kFeedWidth : 0;
     {
         std::vector<std::unique_ptr<Batch>> feeds;
-        Batch rapids(sink, {kRapidColor, 1, true}, clip);
+        Batch rapids(sink, {kRapidColor, smooth ? 1.0 : 0.0, true}, clip);
         const MoveBlocks& moves = store.moves();
         for (std::size_t index = firstMove; index < moves.size(); ++index) {
             const StoredMove& move = moves[index];
@@ -204,7 +209,7 @@ void RenderMoves(const PathStore& store, const ViewFrame& frame, PlotSink& sink,
             if (move.feed()) {
                 if (move.tool >= feeds.size()) feeds.resize(move.tool + 1u);
                 auto& feed = feeds[move.tool];
-                if (!feed) feed = std::make_unique<Batch>(sink, Stroke{ToolColor(move.tool), kFeedWidth, false}, clip);
+                if (!feed) feed = std::make_unique<Batch>(sink, Stroke{ToolColor(move.tool), feedWidth, false}, clip);
                 batch = feed.get();
             }
             ForEachPiece(store, frame, move,

@@ -11,7 +11,7 @@ namespace toolpath {
 
 struct Stroke {
     QColor color;
-    double width = 1;
+    double width = 1; // 0: one pixel, not smoothed
     bool dashed = false;
 };
 
