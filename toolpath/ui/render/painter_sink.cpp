@@ -2,6 +2,8 @@
 
 #include <QPainter>
 #include <QPen>
+#include <cmath>
+#include <cstdlib>
 
 namespace toolpath {
 namespace {
@@ -14,8 +16,9 @@ QFont SmallFont() {
 
 } // namespace
 
-PainterSink::PainterSink(QPainter& painter)
-    : m_painter(painter), m_font(SmallFont()), m_metrics(m_font) {
+PainterSink::PainterSink(QPainter& painter, QImage* raster)
+    : m_painter(painter), m_raster(raster && raster->depth() == 32 ? raster : nullptr),
+      m_font(SmallFont()), m_metrics(m_font) {
     m_painter.setRenderHint(QPainter::Antialiasing, true);
     m_painter.setFont(m_font);
 }
@@ -33,8 +36,39 @@ void PainterSink::Use(const Stroke& stroke) {
 }
 
 void PainterSink::Lines(const Stroke& stroke, const std::vector<QLineF>& lines) {
+    if (m_raster && stroke.width == 0) {
+        for (const QLineF& line : lines)
+            RasterLine(line, stroke.color.rgb(), stroke.dashed);
+        return;
+    }
     Use(stroke);
     m_painter.drawLines(lines.data(), static_cast<int>(lines.size()));
+}
+
+// Bresenham's line, dashed four pixels on and two off.
+void PainterSink::RasterLine(const QLineF& line, QRgb color, bool dashed) {
+    int x = static_cast<int>(std::floor(line.x1())), y = static_cast<int>(std::floor(line.y1()));
+    const int x1 = static_cast<int>(std::floor(line.x2())), y1 = static_cast<int>(std::floor(line.y2()));
+    const int dx = std::abs(x1 - x), dy = -std::abs(y1 - y);
+    const int sx = x < x1 ? 1 : -1, sy = y < y1 ? 1 : -1;
+    const int width = m_raster->width(), height = m_raster->height();
+    const auto stride = static_cast<std::ptrdiff_t>(m_raster->bytesPerLine() / 4);
+    auto* bits = reinterpret_cast<QRgb*>(m_raster->bits());
+    int error = dx + dy;
+    for (int step = 0;; ++step) {
+        if (x >= 0 && y >= 0 && x < width && y < height && (!dashed || step % 6 < 4))
+            bits[y * stride + x] = color;
+        if (x == x1 && y == y1) break;
+        const int doubled = 2 * error;
+        if (doubled >= dy) {
+            error += dy;
+            x += sx;
+        }
+        if (doubled <= dx) {
+            error += dx;
+            y += sy;
+        }
+    }
 }
 
 void PainterSink::Circle(const Stroke& stroke, const QPointF& centre, double radius) {

@@ -4,15 +4,18 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QImage>
 
 class QPainter;
 
 namespace toolpath {
 
-// Draws on a painter (a widget or an image), antialiased.
+// Draws on a painter (a widget or an image), antialiased. Given the image the
+// painter draws on (32 bits a pixel), one-pixel strokes are set straight into
+// its pixels, many times faster than through the painter.
 class PainterSink final : public PlotSink {
   public:
-    explicit PainterSink(QPainter& painter);
+    explicit PainterSink(QPainter& painter, QImage* raster = nullptr);
 
     void FillRect(const QRectF& rect, const QColor& color) override;
     void Lines(const Stroke& stroke, const std::vector<QLineF>& lines) override;
@@ -22,8 +25,10 @@ class PainterSink final : public PlotSink {
 
   private:
     void Use(const Stroke& stroke);
+    void RasterLine(const QLineF& line, QRgb color, bool dashed);
 
     QPainter& m_painter;
+    QImage* m_raster;
     QFont m_font;
     QFontMetricsF m_metrics;
 };

@@ -24,7 +24,7 @@ std::string PngBytes(const PathStore& store, const ViewFrame& frame) {
     QImage image(frame.size, QImage::Format_RGB32);
     {
         QPainter painter(&image);
-        PainterSink sink(painter);
+        PainterSink sink(painter, &image);
         RenderPath(store, frame, sink);
     }
     QByteArray bytes;

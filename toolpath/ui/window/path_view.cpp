@@ -113,14 +113,14 @@ void PathView::BringCacheUpToDate() {
     if (!m_cacheValid || m_cache.size() != size() || m_drawnGeneration != m_store.generation()) {
         m_cache = QImage(size(), QImage::Format_RGB32);
         QPainter painter(&m_cache);
-        PainterSink sink(painter);
+        PainterSink sink(painter, &m_cache);
         RenderOptions options;
         options.decorations = false;
         RenderPath(m_store, m_frame, sink, options);
         m_cacheValid = true;
     } else if (m_drawnMoves < m_store.moves().size() || m_drawnHoles < m_store.holes().size()) {
         QPainter painter(&m_cache);
-        PainterSink sink(painter);
+        PainterSink sink(painter, &m_cache);
         RenderMoves(m_store, m_frame, sink, m_drawnMoves, m_drawnHoles);
     }
     m_drawnMoves = m_store.moves().size();
