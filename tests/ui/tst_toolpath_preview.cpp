@@ -124,6 +124,7 @@ class TestToolpathPreview : public QObject {
         QCOMPARE(Stat(preview, "未評価"), QString("0"));
         QVERIFY(Stat(preview, "加工時間").contains(QRegularExpression("^\\d+:\\d\\d:\\d\\d$")));
         QVERIFY(Stat(preview, "切削距離").endsWith(" mm"));
+        QCOMPARE(preview->statsPanel()->value("穴数")->accessibleName(), QString("穴数: 3"));
         QCOMPARE(preview->pathView()->accessibleName(), QString("ﾂｰﾙﾊﾟｽ図"));
         QVERIFY(preview->pathView()->accessibleDescription().contains("X 0.000 ～ 150.000"));
         QVERIFY(preview->textViewer()->visibleText().startsWith("%\nO1000"));

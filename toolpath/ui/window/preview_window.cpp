@@ -57,7 +57,6 @@ void PreviewWindow::BuildLayout() {
     m_stats = new StatsPanel(this);
     m_position = new QLabel(this);
     m_position->setObjectName("toolPosition");
-    m_position->setAccessibleName("工具位置");
     m_progress = new QProgressBar(this);
     m_progress->setObjectName("progress");
     m_progress->setAccessibleName("進行状況");

@@ -8,6 +8,11 @@
 #include <QVBoxLayout>
 
 namespace toolpath {
+namespace {
+
+constexpr const char* kCaption = "caption";
+
+} // namespace
 
 StatsPanel::StatsPanel(QWidget* parent) : QWidget(parent) {
     setObjectName("statsPanel");
@@ -42,7 +47,7 @@ QLabel* StatsPanel::AddRow(const char* caption, const char* name) {
     auto* label = new QLabel(QString::fromUtf8(caption), this);
     auto* value = new QLabel(this);
     value->setObjectName(name);
-    value->setAccessibleName(QString::fromUtf8(caption));
+    value->setProperty(kCaption, QString::fromUtf8(caption));
     value->setTextInteractionFlags(Qt::TextSelectableByMouse);
     value->setWordWrap(true);
     label->setBuddy(value);
@@ -52,26 +57,32 @@ QLabel* StatsPanel::AddRow(const char* caption, const char* name) {
 
 QLabel* StatsPanel::value(const QString& caption) const {
     for (QLabel* label : {m_range, m_rapid, m_feed, m_time, m_tools, m_holes, m_notEvaluated}) {
-        if (label->accessibleName() == caption) return label;
+        if (label->property(kCaption).toString() == caption) return label;
     }
     return nullptr;
 }
 
+// A screen reader reads the caption with the figure: "範囲: X 0.000 ～ ...".
+void StatsPanel::SetValue(QLabel* label, const QString& text) {
+    label->setText(text);
+    label->setAccessibleName(label->property(kCaption).toString() + ": " + text);
+}
+
 void StatsPanel::Clear() {
     for (QLabel* label : {m_range, m_rapid, m_feed, m_time, m_tools, m_holes, m_notEvaluated})
-        label->setText("…");
+        SetValue(label, "…");
     m_skipped->clear();
     m_listed = 0;
 }
 
 void StatsPanel::ShowFigures(const ToolpathFigures& figures) {
-    m_range->setText(ExtentsText(figures.all, figures.machine));
-    m_rapid->setText(LengthText(figures.rapidLength));
-    m_feed->setText(LengthText(figures.feedLength));
-    m_time->setText(DurationText(figures.TotalSeconds()));
-    m_tools->setText(ToolsText(figures));
-    m_holes->setText(QString::number(figures.holes));
-    m_notEvaluated->setText(QString::number(figures.notEvaluatedCount));
+    SetValue(m_range, ExtentsText(figures.all, figures.machine));
+    SetValue(m_rapid, LengthText(figures.rapidLength));
+    SetValue(m_feed, LengthText(figures.feedLength));
+    SetValue(m_time, DurationText(figures.TotalSeconds()));
+    SetValue(m_tools, ToolsText(figures));
+    SetValue(m_holes, QString::number(figures.holes));
+    SetValue(m_notEvaluated, QString::number(figures.notEvaluatedCount));
 }
 
 void StatsPanel::ListSkipped(const PathStore& store) {

@@ -32,6 +32,7 @@ class StatsPanel final : public QWidget {
 
   private:
     QLabel* AddRow(const char* caption, const char* name);
+    static void SetValue(QLabel* label, const QString& text);
 
     QLabel* m_range = nullptr;
     QLabel* m_rapid = nullptr;
