@@ -26,7 +26,7 @@ constexpr double kSamePixel = 0.5 * 0.5; // squared distance within which points
 constexpr int kMaxArcPieces = 4096;
 // Beyond this many moves they are drawn one pixel wide without smoothing,
 // which a painter does many times faster.
-constexpr std::size_t kSmoothMoves = 200000;
+constexpr std::size_t kSmoothMoves = 50000;
 
 // Straight pieces of one stroke, gathered and drawn in batches. A run of
 // pieces that stays within a pixel is drawn as one, so that millions of
