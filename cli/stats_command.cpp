@@ -98,7 +98,9 @@ const char* const kStatsUsage =
     "  tornwel-nc stats [--json] [--machine mill|lathe] [--increment MM] [--rapid MM_PER_MIN]\n"
     "                   [--clearance MM] [--max-spindle RPM] FILE...\n";
 
-const char* const kStatsHelp = R"(  stats    where the tool goes and for how long: extents per axis, rapid and
+const char* const kStatsHelp = R"(
+figures of a program (nothing is written):
+  stats    where the tool goes and for how long: extents per axis, rapid and
            feed length, time, feed and spindle ranges, tools, holes, and the
            blocks that were not evaluated (with their line numbers)
            --json          one JSON object per file, one per line
@@ -126,7 +128,8 @@ int RunStatsCommand(const std::vector<std::string>& args) {
         try {
             toolpath::InterpretFile(file, options->settings, stats);
         } catch (const std::system_error& failure) {
-            WriteError("tornwel-nc: " + file + ": cannot read (" + failure.code().message() + ")\n");
+            WriteError("tornwel-nc: " + file + ": cannot read (" + failure.code().message() +
+                       ")\n");
             status = kExitFailure;
             continue;
         }

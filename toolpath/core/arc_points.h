@@ -18,7 +18,8 @@ template <typename PointSink> void ForEachBoundingPoint(const Move& move, PointS
     constexpr double kTwoPi = 2 * std::numbers::pi;
     for (int quadrant = 0; quadrant < 4; ++quadrant) {
         const double angle = quadrant * kQuarter;
-        double travel = std::fmod(arc.clockwise ? arc.startAngle - angle : angle - arc.startAngle, kTwoPi);
+        double travel =
+            std::fmod(arc.clockwise ? arc.startAngle - angle : angle - arc.startAngle, kTwoPi);
         if (travel < 0) travel += kTwoPi;
         if (travel > arc.sweep) continue;
         const double h = quadrant == 0 ? arc.radius : quadrant == 2 ? -arc.radius : 0;

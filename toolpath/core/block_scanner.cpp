@@ -32,36 +32,32 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\0';
 }
 
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 char UpperLetter(char c) {
     if (c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
     return c >= 'A' && c <= 'Z' ? c : 0;
 }
 
-// Whether the letters at `at` spell a word of the macro language.
-bool StartsMacroKeyword(const char* at, const char* end) {
-    char letters[6] = {};
-    std::size_t count = 0;
-    for (; at != end && count < 5; ++at) {
-        const char letter = UpperLetter(*at);
-        if (letter == 0) break;
-        letters[count++] = letter;
-    }
-    const std::string_view word(letters, count);
+// Whether a run of letters starts with a word of the macro language.
+bool IsMacroWord(std::string_view letters) {
     for (std::string_view keyword : {"IF", "WHILE", "GOTO", "DO", "END"}) {
-        if (word.substr(0, keyword.size()) == keyword) return true;
+        if (letters.substr(0, keyword.size()) == keyword) return true;
     }
     return false;
+}
+
+// Whether mantissa x 10^power exceeds 10^9, exactly.
+bool ExceedsLimit(std::uint64_t mantissa, std::int64_t power) {
+    if (mantissa == 0) return false;
+    if (power >= 10) return true;
+    if (power < -10) return false;
+    return mantissa > kIntegerPowersOfTen[static_cast<std::size_t>(9 - power)];
 }
 
 } // namespace
 
 BlockScanner::BlockScanner(Machine machine) : m_machine(machine) {
-    m_allowed = machine == Machine::Lathe ? Letters("DFGHIKLMNOPQRSTUWXZ")
-                                          : Letters("DFGHIJKLMNOPQRSTXYZ");
+    m_allowed =
+        machine == Machine::Lathe ? Letters("DFGHIKLMNOPQRSTUWXZ") : Letters("DFGHIJKLMNOPQRSTXYZ");
 }
 
 void BlockScanner::ResetLine() {
@@ -80,13 +76,123 @@ void BlockScanner::Feed(std::string_view piece) {
     if (m_lineDone) ResetLine();
     const char* at = piece.data();
     const char* const end = at + piece.size();
-    while (at != end)
-        at = m_state == State::Number ? FeedNumber(at, end) : FeedOther(at, end);
+    while (at != end) {
+        if (m_state == State::Number) {
+            at = FeedNumber(at, end);
+        } else if (m_state == State::Letters) {
+            at = FeedLetters(at, end);
+        } else {
+            at = FeedOther(at, end);
+        }
+    }
+}
+
+bool BlockScanner::ScanLine(std::string_view line) {
+    ResetLine();
+    const char* at = line.data();
+    const char* const end = at + line.size();
+    while (at != end) {
+        const char c = *at;
+        if (c == ' ' || c == '\t') {
+            ++at;
+            continue;
+        }
+        if (c == '(') {
+            const void* close = std::memchr(at, ')', static_cast<std::size_t>(end - at));
+            if (close == nullptr) break;
+            at = static_cast<const char*>(close) + 1;
+            continue;
+        }
+        if (c == ';') break;
+        const char letter = UpperLetter(c);
+        if (letter == 0 || (m_allowed & Bit(letter)) == 0 || ++at == end || UpperLetter(*at) != 0) {
+            ResetLine();
+            return false;
+        }
+        m_content = true;
+        at = ScanNumber(letter, at, end);
+        if (at == nullptr) {
+            ResetLine();
+            return false;
+        }
+        if (m_state == State::Skip) break;
+    }
+    m_lineDone = true;
+    return true;
+}
+
+// A plain number at `at` for the letter: stored, or rejected as EndNumber
+// does; nullptr for anything the general reading must see.
+const char* BlockScanner::ScanNumber(char letter, const char* at, const char* end) {
+    bool negative = false;
+    if (*at == '-' || *at == '+') {
+        negative = *at == '-';
+        ++at;
+    }
+    std::uint64_t mantissa = 0;
+    int significant = 0;
+    std::int64_t scale = 0;
+    bool any = false;
+    bool point = false;
+    for (bool fraction = false;; fraction = true) {
+        for (; at != end; ++at) {
+            const auto digit =
+                static_cast<unsigned>(static_cast<unsigned char>(*at)) - unsigned{'0'};
+            if (digit > 9) break;
+            any = true;
+            if (significant == 0 && digit == 0) {
+                scale -= fraction ? 1 : 0;
+                continue;
+            }
+            if (significant == kFastDigits) return nullptr;
+            mantissa = mantissa * 10 + digit;
+            ++significant;
+            scale -= fraction ? 1 : 0;
+        }
+        if (fraction || at == end || *at != '.') break;
+        point = true;
+        ++at;
+    }
+    if (!any && !point) return nullptr;
+    // Blanks may stand inside a number: what follows them must not go on with it.
+    const char* next = at;
+    while (next != end && (*next == ' ' || *next == '\t'))
+        ++next;
+    if (next != end) {
+        const char c = *next;
+        const bool ends = c == '(' || c == ';' || (UpperLetter(c) != 0 && c != 'E' && c != 'e');
+        if (!ends) return nullptr;
+    }
+    // The common word, stored here; the rest through EndNumber.
+    const bool exact = -scale <= static_cast<std::int64_t>(kExactPowers);
+    if (exact && letter != 'G' && letter != 'M' && !ExceedsLimit(mantissa, scale)) {
+        WordValue& word = m_block.words[NcBlock::Index(letter)];
+        word.mantissa = mantissa;
+        word.power = mantissa == 0 ? 0 : static_cast<std::int32_t>(scale);
+        word.negative = negative;
+        word.point = point;
+        word.exact = true;
+        m_block.given |= Bit(letter);
+        return at;
+    }
+    m_letter = letter;
+    m_part = point ? Part::Fraction : Part::Integer;
+    m_negative = negative;
+    m_point = point;
+    m_mantissa = mantissa;
+    m_significant = significant;
+    m_scale = scale;
+    m_longDigits.clear();
+    m_exponentNegative = false;
+    m_exponent = 0;
+    EndNumber();
+    return at;
 }
 
 void BlockScanner::EndLine() {
     if (m_lineDone) ResetLine();
     if (m_state == State::Number) EndNumber();
+    if (m_state == State::Letters) EndLetters();
     m_lineDone = true;
 }
 
@@ -133,7 +239,7 @@ const char* BlockScanner::FeedOther(const char* at, const char* end) {
         }
         m_content = true;
         if (const char letter = UpperLetter(c)) {
-            StartWord(letter, at + 1, end);
+            StartWord(letter);
             return at + 1;
         }
         Reject(c == '#' || c == '[' ? "macro statement" : "unexpected character");
@@ -142,16 +248,7 @@ const char* BlockScanner::FeedOther(const char* at, const char* end) {
     return end;
 }
 
-void BlockScanner::StartWord(char letter, const char* after, const char* end) {
-    if (after != end && UpperLetter(*after) != 0 && StartsMacroKeyword(after - 1, end)) {
-        Reject("macro statement");
-        return;
-    }
-    if ((m_allowed & Bit(letter)) == 0) {
-        m_reasonText = std::string("address ") + letter + " not evaluated";
-        Reject(m_reasonText);
-        return;
-    }
+void BlockScanner::StartWord(char letter) {
     m_state = State::Number;
     m_letter = letter;
     m_part = Part::Start;
@@ -166,56 +263,106 @@ void BlockScanner::StartWord(char letter, const char* after, const char* end) {
 }
 
 const char* BlockScanner::FeedNumber(const char* at, const char* end) {
+    // The digits run in locals: most of the bytes of a program are here.
+    Part part = m_part;
+    std::uint64_t mantissa = m_mantissa;
+    int significant = m_significant;
+    std::int64_t scale = m_scale;
+    const auto keep = [&] {
+        m_part = part;
+        m_mantissa = mantissa;
+        m_significant = significant;
+        m_scale = scale;
+    };
     for (; at != end; ++at) {
         const char c = *at;
-        if (IsDigit(c)) {
-            if (m_part >= Part::Exponent) {
-                m_part = Part::ExponentDigits;
-                m_exponent = std::min(m_exponent * 10 + (c - '0'), kMaxExponent);
-                continue;
+        const auto digit = static_cast<unsigned>(static_cast<unsigned char>(c)) - unsigned{'0'};
+        if (digit <= 9 && part < Part::Exponent) {
+            if (part < Part::Integer) part = Part::Integer;
+            const bool fraction = part == Part::Fraction;
+            if (significant < kFastDigits && (significant != 0 || digit != 0)) {
+                mantissa = mantissa * 10 + digit;
+                ++significant;
+                scale -= fraction ? 1 : 0;
+            } else if (significant == 0) {
+                scale -= fraction ? 1 : 0;
+            } else {
+                keep();
+                LongDigit(c);
+                scale = m_scale;
+                significant = m_significant;
             }
-            if (m_part < Part::Integer) m_part = Part::Integer;
-            Digit(c);
+            continue;
+        }
+        if (digit <= 9) {
+            part = Part::ExponentDigits;
+            m_exponent = std::min(m_exponent * 10 + static_cast<std::int64_t>(digit), kMaxExponent);
             continue;
         }
         if (IsBlank(c)) continue;
-        if (c == '.' && m_part <= Part::Integer) {
-            m_part = Part::Fraction;
+        if (c == '.' && part <= Part::Integer) {
+            part = Part::Fraction;
             m_point = true;
             continue;
         }
-        if ((c == '+' || c == '-') && m_part == Part::Start) {
-            m_part = Part::Sign;
+        if ((c == '+' || c == '-') && part == Part::Start) {
+            part = Part::Sign;
             m_negative = c == '-';
             continue;
         }
-        if ((c == '+' || c == '-') && m_part == Part::Exponent) {
-            m_part = Part::ExponentSign;
+        if ((c == '+' || c == '-') && part == Part::Exponent) {
+            part = Part::ExponentSign;
             m_exponentNegative = c == '-';
             continue;
         }
-        if ((c == 'E' || c == 'e') && (m_part == Part::Integer || m_part == Part::Fraction)) {
-            m_part = Part::Exponent;
+        if ((c == 'E' || c == 'e') && (part == Part::Integer || part == Part::Fraction)) {
+            part = Part::Exponent;
             continue;
+        }
+        keep();
+        if (part == Part::Start && UpperLetter(c) != 0) {
+            m_state = State::Letters;
+            m_letters.assign(1, m_letter);
+            return at;
         }
         EndNumber();
         return at;
     }
+    keep();
     return end;
 }
 
-void BlockScanner::Digit(char digit) {
+// Letters right after a letter: up to five are kept to tell a macro word.
+const char* BlockScanner::FeedLetters(const char* at, const char* end) {
+    for (; at != end; ++at) {
+        const char letter = UpperLetter(*at);
+        if (letter == 0) {
+            EndLetters();
+            return end;
+        }
+        if (m_letters.size() < 5) m_letters += letter;
+    }
+    return end;
+}
+
+void BlockScanner::EndLetters() {
+    if (IsMacroWord(m_letters)) {
+        Reject("macro statement");
+    } else if ((m_allowed & Bit(m_letter)) == 0) {
+        RejectLetter(" not evaluated");
+    } else {
+        RejectLetter(" without a number");
+    }
+}
+
+void BlockScanner::RejectLetter(const char* what) {
+    m_reasonText = std::string("address ") + m_letter + what;
+    Reject(m_reasonText);
+}
+
+// A significant digit beyond the nineteenth: kept as text.
+void BlockScanner::LongDigit(char digit) {
     const bool fraction = m_part == Part::Fraction;
-    if (m_significant == 0 && digit == '0') {
-        if (fraction) --m_scale;
-        return;
-    }
-    if (m_significant < kFastDigits) {
-        m_mantissa = m_mantissa * 10 + static_cast<std::uint64_t>(digit - '0');
-        ++m_significant;
-        if (fraction) --m_scale;
-        return;
-    }
     if (m_longDigits.empty()) m_longDigits = std::to_string(m_mantissa);
     ++m_significant;
     if (m_longDigits.size() < kMaxLongDigits) {
@@ -226,14 +373,16 @@ void BlockScanner::Digit(char digit) {
     }
 }
 
-// The value of the number as ReadNcValue gives it: one rounding of the exact
-// decimal, directly when the digits and the power of ten are exact in a long
-// double, else through the engine's rule on the normalised text.
+// Ends a number: kept as digits and a power of ten when the value is one
+// rounding of them, else read through the engine's rule on the normalised text.
 void BlockScanner::EndNumber() {
     m_state = State::Between;
+    if ((m_allowed & Bit(m_letter)) == 0) {
+        RejectLetter(" not evaluated");
+        return;
+    }
     if (m_part == Part::Start || m_part == Part::Sign) {
-        m_reasonText = std::string("address ") + m_letter + " without a number";
-        Reject(m_reasonText);
+        RejectLetter(" without a number");
         return;
     }
     if (m_part == Part::Exponent || m_part == Part::ExponentSign) {
@@ -241,25 +390,28 @@ void BlockScanner::EndNumber() {
         return;
     }
     const std::int64_t power = (m_exponentNegative ? -m_exponent : m_exponent) + m_scale;
-    long double value = 0;
-    const auto& powers = PowersOfTen();
-    if (m_mantissa == 0 && m_longDigits.empty()) {
-        value = 0;
-    } else if (m_longDigits.empty() && power >= -static_cast<std::int64_t>(kExactPowers) &&
-               power <= static_cast<std::int64_t>(kExactPowers)) {
-        const auto mantissa = static_cast<long double>(m_mantissa);
-        value = power < 0 ? mantissa / powers[static_cast<std::size_t>(-power)]
-                          : mantissa * powers[static_cast<std::size_t>(power)];
-    } else if (!SlowValue(value)) {
-        Reject("number out of range");
-        return;
+    WordValue word;
+    word.negative = m_negative;
+    word.point = m_point;
+    const auto exactPowers = static_cast<std::int64_t>(kExactPowers);
+    if (m_longDigits.empty() &&
+        (m_mantissa == 0 || (power >= -exactPowers && power <= exactPowers))) {
+        if (ExceedsLimit(m_mantissa, power)) {
+            Reject("number out of range");
+            return;
+        }
+        word.mantissa = m_mantissa;
+        word.power = m_mantissa == 0 ? 0 : static_cast<std::int32_t>(power);
+    } else {
+        long double value = 0;
+        if (!SlowValue(value) || std::fabs(value) > kLargestValue) {
+            Reject("number out of range");
+            return;
+        }
+        word.exact = false;
+        m_block.longValues[NcBlock::Index(m_letter)] = m_negative ? -value : value;
     }
-    if (m_negative) value = -value;
-    if (std::fabs(value) > kLargestValue) {
-        Reject("number out of range");
-        return;
-    }
-    StoreWord(value);
+    StoreWord(word);
 }
 
 bool BlockScanner::SlowValue(long double& value) {
@@ -273,51 +425,73 @@ bool BlockScanner::SlowValue(long double& value) {
     return true;
 }
 
-void BlockScanner::StoreWord(long double value) {
+void BlockScanner::StoreWord(const WordValue& word) {
     if (m_letter == 'G') {
-        StoreG(value);
+        StoreG(word);
     } else if (m_letter == 'M') {
-        StoreM(value);
+        StoreM(word.Code());
     }
     if (m_state == State::Skip) return;
     m_block.given |= Bit(m_letter);
-    m_block.words[static_cast<std::size_t>(m_letter - 'A')] = WordValue{value, m_point};
+    m_block.words[static_cast<std::size_t>(m_letter - 'A')] = word;
 }
 
-void BlockScanner::StoreM(long double value) {
-    if (value == 98 || value == 198) {
+void BlockScanner::StoreM(int code) {
+    if (code == 98 || code == 198) {
         Reject("subprogram call");
-    } else if (value == 6) {
+    } else if (code == 6) {
         m_block.toolChange = true;
     }
 }
 
-void BlockScanner::StoreG(long double value) {
+void BlockScanner::StoreG(const WordValue& word) {
     ++m_block.gWords;
-    const bool whole = value >= 0 && value < 1000 && value == std::floor(value);
-    const int code = whole ? static_cast<int>(value) : -1;
+    const int code = word.Code();
+    const bool whole = code >= 0;
     GroupCodes& g = m_block.g;
     const bool lathe = m_machine == Machine::Lathe;
     switch (code) {
-    case 0: case 1: case 2: case 3:
+    case 0:
+    case 1:
+    case 2:
+    case 3:
         g.motion = code;
         return;
-    case 4: case 28: case 30: case 52: case 53:
+    case 4:
+    case 28:
+    case 30:
+    case 52:
+    case 53:
         g.oneShot = code;
         return;
-    case 18: case 20: case 21:
+    case 18:
+    case 20:
+    case 21:
         (code == 18 ? g.plane : g.units) = code;
         return;
-    case 40: case 41: case 42: case 43: case 44: case 49:
-    case 54: case 55: case 56: case 57: case 58: case 59:
+    case 40:
+    case 41:
+    case 42:
+    case 43:
+    case 44:
+    case 49:
+    case 54:
+    case 55:
+    case 56:
+    case 57:
+    case 58:
+    case 59:
         return;
-    case 98: case 99:
+    case 98:
+    case 99:
         (lathe ? g.feedMode : g.returnLevel) = code;
         return;
-    case 65: case 66:
+    case 65:
+    case 66:
         Reject("macro call");
         return;
-    case 87: case 88:
+    case 87:
+    case 88:
         break;
     default:
         if (lathe ? StoreLatheG(code) : StoreMillG(code)) return;
@@ -331,19 +505,32 @@ void BlockScanner::StoreG(long double value) {
 bool BlockScanner::StoreMillG(int code) {
     GroupCodes& g = m_block.g;
     switch (code) {
-    case 17: case 19:
+    case 17:
+    case 19:
         g.plane = code;
         return true;
-    case 80: case 73: case 74: case 76: case 81: case 82: case 83: case 84: case 85: case 86: case 89:
+    case 80:
+    case 73:
+    case 74:
+    case 76:
+    case 81:
+    case 82:
+    case 83:
+    case 84:
+    case 85:
+    case 86:
+    case 89:
         g.motion = code;
         return true;
-    case 90: case 91:
+    case 90:
+    case 91:
         g.distance = code;
         return true;
     case 92:
         g.oneShot = code;
         return true;
-    case 94: case 95:
+    case 94:
+    case 95:
         g.feedMode = code;
         return true;
     default:
@@ -357,10 +544,20 @@ bool BlockScanner::StoreLatheG(int code) {
     case 50:
         g.oneShot = code;
         return true;
-    case 96: case 97:
+    case 96:
+    case 97:
         g.spindleMode = code;
         return true;
-    case 70: case 71: case 72: case 73: case 74: case 75: case 76: case 90: case 92: case 94:
+    case 70:
+    case 71:
+    case 72:
+    case 73:
+    case 74:
+    case 75:
+    case 76:
+    case 90:
+    case 92:
+    case 94:
         Reject("turning cycle");
         return true;
     default:

@@ -17,6 +17,10 @@ class BlockScanner final {
     explicit BlockScanner(Machine machine);
 
     void Feed(std::string_view piece);
+    // Reads a whole line of the common form (words of letters and plain
+    // numbers, blanks between words, comments): true when done, as Feed and
+    // EndLine would; false, having read nothing, for any other line.
+    bool ScanLine(std::string_view line);
     // Ends the line: its words are in block(); reason() is empty unless the
     // block is not to be evaluated.
     void EndLine();
@@ -34,19 +38,32 @@ class BlockScanner final {
         Comment,   // inside parentheses
         Skip,      // the rest of the line does not matter
         Number,    // the number after a letter
+        Letters,   // letters after a letter: a macro word or a missing number
     };
     // Where a number is in its grammar.
-    enum class Part : std::uint8_t { Start, Sign, Integer, Fraction, Exponent, ExponentSign, ExponentDigits };
+    enum class Part : std::uint8_t {
+        Start,
+        Sign,
+        Integer,
+        Fraction,
+        Exponent,
+        ExponentSign,
+        ExponentDigits
+    };
 
     const char* FeedNumber(const char* at, const char* end);
+    const char* ScanNumber(char letter, const char* at, const char* end);
     const char* FeedOther(const char* at, const char* end);
-    void StartWord(char letter, const char* after, const char* end);
+    void StartWord(char letter);
+    const char* FeedLetters(const char* at, const char* end);
+    void EndLetters();
     void EndNumber();
-    void Digit(char digit);
+    void LongDigit(char digit);
     void Reject(std::string_view reason);
-    void StoreWord(long double value);
-    void StoreG(long double value);
-    void StoreM(long double value);
+    void RejectLetter(const char* what);
+    void StoreWord(const WordValue& word);
+    void StoreG(const WordValue& word);
+    void StoreM(int code);
     bool StoreMillG(int code);
     bool StoreLatheG(int code);
     bool SlowValue(long double& value);
@@ -67,11 +84,11 @@ class BlockScanner final {
     Part m_part = Part::Start;
     bool m_negative = false;
     bool m_point = false;
-    bool m_anyDigit = false;
     std::uint64_t m_mantissa = 0; // significant digits, while there are at most 19
     int m_significant = 0;
     std::int64_t m_scale = 0; // value = mantissa x 10^m_scale (before the exponent)
     std::string m_longDigits; // the significant digits once there are more than 19
+    std::string m_letters;    // the first letters of a run of letters
     bool m_exponentNegative = false;
     std::int64_t m_exponent = 0;
 };

@@ -11,6 +11,16 @@ namespace {
 constexpr double kWalkedHoles = 1000;
 constexpr double kWalkedPecks = 10000;
 
+// The sum of |a + k d - c| for k = 0 .. n-1 (d > 0): the terms below c and
+// those above it, each an arithmetic series.
+double SumOfDistances(double a, double d, double n, double c) {
+    const double below = std::clamp(std::ceil((c - a) / d), 0.0, n);
+    const auto series = [&](double from, double count) {
+        return count * (a - c) + d * count * (2 * from + count - 1) / 2;
+    };
+    return -series(0, below) + series(below, n - below);
+}
+
 bool IsPecking(int cycle) {
     return cycle == 73 || cycle == 83;
 }
@@ -27,7 +37,7 @@ std::string_view Interpreter::PlanHoles(const NcBlock& block, const ModalState& 
     if (!named && !block.Has('X') && !block.Has('Y')) return {};
     double count = 1;
     if (block.Has('K') || block.Has('L')) {
-        count = std::floor(static_cast<double>(block.Word(block.Has('K') ? 'K' : 'L').value));
+        count = std::floor(static_cast<double>(block.Value(block.Has('K') ? 'K' : 'L')));
         count = std::max(count, 0.0);
     }
     if (count == 0) return {};
@@ -42,8 +52,8 @@ std::string_view Interpreter::PlanHoles(const NcBlock& block, const ModalState& 
 void Interpreter::MakeHoles(const NcBlock& block, double count) {
     const bool xGiven = block.Has('X');
     const bool yGiven = block.Has('Y');
-    const double x = xGiven ? Length(block.Word('X'), m_state.inch) : 0;
-    const double y = yGiven ? Length(block.Word('Y'), m_state.inch) : 0;
+    const double x = xGiven ? Length(block, 'X', m_state.inch) : 0;
+    const double y = yGiven ? Length(block, 'Y', m_state.inch) : 0;
     const bool incremental = m_state.incremental;
     // Under G91 each repeat moves by X Y again.
     const auto next = [&](double& to, bool& known, std::size_t axis, double value, bool given) {
@@ -181,8 +191,9 @@ void Interpreter::SummedPecks(double level, double first, double steps) {
     double rapid = steps * clearance;
     std::uint64_t rapidSegments = segments;
     if (m_state.cycle == 83) {
+        // Each rise is level - depth; each fall |level - depth - clearance|.
         const double risen = steps * level - steps * (first + lastDepth) / 2;
-        rapid = 2 * risen - steps * clearance;
+        rapid = risen + SumOfDistances(level - first, peck, steps, clearance);
         rapidSegments = 2 * segments;
     }
     Move up;

@@ -42,11 +42,12 @@ ModalState Interpreter::Fresh() const {
 
 // A length word in mm: without a decimal point a count of the least
 // increment (ten times finer under G20), inches times 25.4.
-double Interpreter::Length(const WordValue& word, bool inch) const {
-    long double value = word.value;
-    if (!word.point) {
-        const auto decimals = static_cast<std::size_t>(m_settings.incrementDecimals + (inch ? 1 : 0));
-        value /= PowersOfTen()[decimals];
+double Interpreter::Length(const NcBlock& block, char letter, bool inch) const {
+    long double value = block.Value(letter);
+    if (!block.Word(letter).point) {
+        const auto decimals =
+            static_cast<std::size_t>(m_settings.incrementDecimals + (inch ? 1 : 0));
+        value /= kPowersOfTen[decimals];
     }
     if (inch) value *= static_cast<long double>(kMmPerInch);
     return static_cast<double>(value);
@@ -72,7 +73,7 @@ void Interpreter::Line(std::string_view text, const BlockScanner& scanner) {
     }
     if (programStart) {
         SettleTools();
-        m_consumer.OnProgram(ProgramStart{m_line, static_cast<double>(block.Word('O').value)});
+        m_consumer.OnProgram(ProgramStart{m_line, static_cast<double>(block.Value('O'))});
     }
     m_state = next;
     ChangeTools(block);
@@ -110,11 +111,11 @@ void Interpreter::ApplyModes(const NcBlock& block, ModalState& state) const {
         state.cycleData.initialKnown = state.position.known[2];
     }
     if (block.Has('F')) {
-        const double feed = static_cast<double>(block.Word('F').value);
+        const double feed = static_cast<double>(block.Value('F'));
         state.feed = feed > 0 ? feed * (state.inch ? kMmPerInch : 1) : 0;
     }
     if (block.Has('S')) {
-        const double speed = static_cast<double>(block.Word('S').value);
+        const double speed = static_cast<double>(block.Value('S'));
         if (m_lathe && IsSpeedCap(block)) {
             state.spindleCap = speed;
         } else if (state.constantSurface) {
@@ -129,19 +130,19 @@ void Interpreter::ApplyModes(const NcBlock& block, ModalState& state) const {
 void Interpreter::ApplyCycleData(const NcBlock& block, ModalState& state) const {
     CycleData& data = state.cycleData;
     if (block.Has('Z')) {
-        data.bottom = Length(block.Word('Z'), state.inch);
+        data.bottom = Length(block, 'Z', state.inch);
         data.hasBottom = true;
     }
     if (block.Has('R')) {
-        data.level = Length(block.Word('R'), state.inch);
+        data.level = Length(block, 'R', state.inch);
         data.hasLevel = true;
     }
     if (block.Has('Q')) {
-        data.peck = std::fabs(Length(block.Word('Q'), state.inch));
+        data.peck = std::fabs(Length(block, 'Q', state.inch));
         data.hasPeck = true;
     }
     if (block.Has('P')) {
-        data.dwellMs = static_cast<double>(block.Word('P').value);
+        data.dwellMs = static_cast<double>(block.Value('P'));
         data.hasDwell = true;
     }
 }
@@ -151,7 +152,7 @@ void Interpreter::ApplyCycleData(const NcBlock& block, ModalState& state) const 
 void Interpreter::ChangeTools(const NcBlock& block) {
     ModalState& state = m_state;
     if (block.Has('T')) {
-        state.selectedTool = static_cast<std::int64_t>(block.Word('T').value);
+        state.selectedTool = static_cast<std::int64_t>(block.Value('T'));
         if (!state.toolChangeSeen) {
             state.tool = state.selectedTool;
             state.toolPending = true;
@@ -180,13 +181,13 @@ void Interpreter::NoteUnits(const NcBlock& block) {
 }
 
 double Interpreter::DwellSeconds(const NcBlock& block) const {
-    if (block.Has('P')) return static_cast<double>(block.Word('P').value) / 1000;
+    if (block.Has('P')) return static_cast<double>(block.Value('P')) / 1000;
     if (!block.Has('X')) return 0;
     const WordValue& x = block.Word('X');
     // Seconds; without a point, counts of the metric increment even under G20.
-    if (x.point) return static_cast<double>(x.value);
+    if (x.point) return static_cast<double>(block.Value('X'));
     return static_cast<double>(
-        x.value / PowersOfTen()[static_cast<std::size_t>(m_settings.incrementDecimals)]);
+        block.Value('X') / kPowersOfTen[static_cast<std::size_t>(m_settings.incrementDecimals)]);
 }
 
 std::string_view Interpreter::PlanBlock(const NcBlock& block, const ModalState& state,
@@ -223,7 +224,7 @@ bool Interpreter::AxisTarget(const NcBlock& block, const ModalState& state, Plan
     const auto set = [&](int axis, char letter, double scale) {
         if (!block.Has(letter)) return;
         const auto i = static_cast<std::size_t>(axis);
-        const double value = Length(block.Word(letter), state.inch) * scale;
+        const double value = Length(block, letter, state.inch) * scale;
         if (state.incremental && !m_lathe) {
             plan.target.v[i] = state.position.v[i] + value;
             plan.target.known[i] = state.position.known[i];
@@ -237,7 +238,7 @@ bool Interpreter::AxisTarget(const NcBlock& block, const ModalState& state, Plan
     const auto add = [&](int axis, char letter, double scale) {
         if (!block.Has(letter)) return;
         const auto i = static_cast<std::size_t>(axis);
-        plan.target.v[i] += Length(block.Word(letter), state.inch) * scale;
+        plan.target.v[i] += Length(block, letter, state.inch) * scale;
         plan.named[i] = true;
         any = true;
     };

@@ -34,12 +34,12 @@ struct ModalState {
     bool inch = false;
     bool incremental = false;
     bool perRevolution = false;
-    bool returnToInitial = true; // G98 on a mill
+    bool returnToInitial = true;  // G98 on a mill
     bool constantSurface = false; // G96 on a lathe
-    double feed = 0;         // mm per minute or revolution; 0: not known
-    double rpm = 0;          // the G97 speed
-    double surfaceSpeed = 0; // the G96 speed, m/min (ft/min under G20)
-    double spindleCap = 0;   // the last G50 S; 0: none
+    double feed = 0;              // mm per minute or revolution; 0: not known
+    double rpm = 0;               // the G97 speed
+    double surfaceSpeed = 0;      // the G96 speed, m/min (ft/min under G20)
+    double spindleCap = 0;        // the last G50 S; 0: none
     Position position;
     CycleData cycleData;
     std::int64_t tool = 0;
@@ -76,7 +76,7 @@ class Interpreter final {
     std::string_view PlanArc(const NcBlock& block, const ModalState& state, Plan& plan) const;
     std::string_view PlanHoles(const NcBlock& block, const ModalState& state, Plan& plan) const;
     bool AxisTarget(const NcBlock& block, const ModalState& state, Plan& plan) const;
-    double Length(const WordValue& word, bool inch) const;
+    double Length(const NcBlock& block, char letter, bool inch) const;
     double DwellSeconds(const NcBlock& block) const;
     void NotEvaluatedBlock(std::string_view text, std::string_view reason);
     void SettleTools();

@@ -73,7 +73,7 @@ std::string_view Interpreter::PlanArc(const NcBlock& block, const ModalState& st
     if (hasRadius) {
         const bool anyAxis = plan.named[0] || plan.named[1] || plan.named[2];
         if (!anyAxis || (inPlaneKnown && closed)) return "arc by R ends where it starts";
-        const double r = Length(block.Word('R'), state.inch);
+        const double r = Length(block, 'R', state.inch);
         if (!inPlaneKnown || !end.known[axes.h] || !end.known[axes.v]) return {};
         const double dh = eh - sh, dv = ev - sv;
         const double chord = std::hypot(dh, dv);
@@ -89,15 +89,16 @@ std::string_view Interpreter::PlanArc(const NcBlock& block, const ModalState& st
         cv = sv + dv / 2 + side * offset * dh / chord;
         arc.radius = chord > 2 * radius ? half : radius;
     } else {
-        const double oh = block.Has(hLetter) ? Length(block.Word(hLetter), state.inch) : 0;
-        const double ov = block.Has(vLetter) ? Length(block.Word(vLetter), state.inch) : 0;
+        const double oh = block.Has(hLetter) ? Length(block, hLetter, state.inch) : 0;
+        const double ov = block.Has(vLetter) ? Length(block, vLetter, state.inch) : 0;
         arc.radius = std::hypot(oh, ov);
         if (arc.radius == 0) return "arc radius is zero";
         if (!inPlaneKnown) return {};
         ch = sh + oh;
         cv = sv + ov;
         if (end.known[axes.h] && end.known[axes.v]) {
-            arc.radiusWarning = std::fabs(std::hypot(eh - ch, ev - cv) - arc.radius) > kRadiusTolerance;
+            arc.radiusWarning =
+                std::fabs(std::hypot(eh - ch, ev - cv) - arc.radius) > kRadiusTolerance;
         }
     }
     arc.centre = ToPoint(start);
@@ -105,7 +106,8 @@ std::string_view Interpreter::PlanArc(const NcBlock& block, const ModalState& st
     *centre[axes.h] = ch;
     *centre[axes.v] = cv;
     arc.startAngle = std::atan2(sv - cv, sh - ch);
-    arc.sweep = closed ? kTwoPi : Sweep(arc.startAngle, std::atan2(ev - cv, eh - ch), arc.clockwise);
+    arc.sweep =
+        closed ? kTwoPi : Sweep(arc.startAngle, std::atan2(ev - cv, eh - ch), arc.clockwise);
     arc.rise = end.v[axes.n] - start.v[axes.n];
     return {};
 }
@@ -117,8 +119,10 @@ void Interpreter::MoveTo(MoveKind kind, MoveCause cause, const Position& target)
     Move move;
     move.kind = kind;
     move.cause = cause;
-    move.length = std::hypot(target.v[0] - from.v[0], target.v[1] - from.v[1],
-                             target.v[2] - from.v[2]);
+    const double dx = target.v[0] - from.v[0];
+    const double dy = target.v[1] - from.v[1];
+    const double dz = target.v[2] - from.v[2];
+    move.length = std::sqrt(dx * dx + dy * dy + dz * dz);
     move.end = ToPoint(target);
     Report(move, from, 1);
 }

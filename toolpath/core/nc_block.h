@@ -2,13 +2,32 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
+
+#include "decimal_powers.h"
 
 namespace toolpath {
 
-// A word's number as written: its value and whether it had a decimal point.
+// A word's number as written and whether it had a decimal point. Most
+// numbers are kept as digits and a power of ten, their value computed only
+// when it is used: mantissa x 10^power, rounded once to a long double, which
+// is what the engine's number rule gives for the same text.
 struct WordValue {
-    long double value = 0;
+    std::uint64_t mantissa = 0;
+    std::int32_t power = 0;
+    bool negative = false;
     bool point = false;
+    bool exact = true; // false: the value is too long for that, and kept aside
+
+    long double Value() const {
+        const auto value = static_cast<long double>(mantissa);
+        const long double magnitude = power < 0
+                                          ? value / kPowersOfTen[static_cast<std::size_t>(-power)]
+                                          : value * kPowersOfTen[static_cast<std::size_t>(power)];
+        return negative ? -magnitude : magnitude;
+    }
+    // The value when it is a whole number from 0 to 9999, else -1.
+    int Code() const;
 };
 
 // The modal groups of G codes a block can name; -1 where it names none.
@@ -32,8 +51,16 @@ struct NcBlock {
     bool toolChange = false; // M06
     int gWords = 0;          // how many G words the block has
 
+    // Values of words that are not exact as digits and a power of ten.
+    std::array<long double, 26> longValues{};
+
     bool Has(char letter) const { return (given >> (letter - 'A')) & 1u; }
-    const WordValue& Word(char letter) const { return words[static_cast<std::size_t>(letter - 'A')]; }
+    const WordValue& Word(char letter) const { return words[Index(letter)]; }
+    long double Value(char letter) const {
+        const WordValue& word = Word(letter);
+        return word.exact ? word.Value() : longValues[Index(letter)];
+    }
+    static std::size_t Index(char letter) { return static_cast<std::size_t>(letter - 'A'); }
 };
 
 } // namespace toolpath

@@ -152,10 +152,16 @@ void WriteNotEvaluated(JsonWriter& json, const ToolpathFigures& figures) {
 
 } // namespace
 
+// The shortest digits that read back to the value, written without an
+// exponent where that stays short (as printf's %g would choose).
 std::string NumberText(double value) {
     if (value == 0) return "0"; // no "-0"
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value);
+    char text[64];
+    const double size = std::fabs(value);
+    const bool plain = size >= 1e-5 && size < 1e17;
+    const auto result =
+        plain ? std::to_chars(text, text + sizeof text, value, std::chars_format::fixed)
+              : std::to_chars(text, text + sizeof text, value);
     return std::string(text, result.ptr);
 }
 

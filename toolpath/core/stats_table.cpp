@@ -16,7 +16,9 @@ std::string Fixed(double value, int decimals) {
         std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
     if (result.ec != std::errc()) return NumberText(value);
     std::string out(text, result.ptr);
-    return out == "-0" || out.find_first_not_of("-0.") == std::string::npos ? out.substr(out[0] == '-') : out;
+    return out == "-0" || out.find_first_not_of("-0.") == std::string::npos
+               ? out.substr(out[0] == '-')
+               : out;
 }
 
 std::string Padded(const std::string& text, std::size_t width) {
@@ -53,7 +55,8 @@ void AppendToolRows(std::string& out, const ToolpathFigures& f) {
     for (const ToolFigures& tool : f.tools) {
         std::string row = "  T" + std::to_string(tool.tool);
         row.resize(8, ' ');
-        row += Padded(Fixed(tool.feedLength, 3), 12) + Padded(ClockText(tool.feedSeconds), 10) + "   ";
+        row +=
+            Padded(Fixed(tool.feedLength, 3), 12) + Padded(ClockText(tool.feedSeconds), 10) + "   ";
         const Extents& e = tool.feedExtents;
         const double xScale = lathe ? 2 : 1;
         row += "X " + Fixed(e.min[0] * xScale, 3) + " .. " + Fixed(e.max[0] * xScale, 3);
@@ -87,14 +90,18 @@ std::string ClockText(double seconds) {
     if (whole >= 3.6e15) return Fixed(seconds, 0) + " s";
     const auto total = static_cast<long long>(whole);
     char text[48];
-    std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", total / 3600, total / 60 % 60, total % 60);
+    std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", total / 3600, total / 60 % 60,
+                  total % 60);
     return text;
 }
 
 std::string FiguresTable(const ToolpathFigures& f) {
     std::string out;
     out += "lines " + std::to_string(f.lines) + ", blocks " + std::to_string(f.blocks) +
-           ", units " + (f.inchUsed && f.metricUsed ? "mixed" : f.inchUsed ? "inch" : "mm") +
+           ", units " +
+           (f.inchUsed && f.metricUsed ? "mixed"
+            : f.inchUsed               ? "inch"
+                                       : "mm") +
            ", machine " + MachineText(f.machine) + "\n";
     out += "programs        ";
     if (f.programs.empty()) out += "-";
@@ -104,9 +111,11 @@ std::string FiguresTable(const ToolpathFigures& f) {
     if (f.programCount > 20) out += " ... (" + std::to_string(f.programCount) + " in all)";
     out += "\n";
     AppendExtentsRows(out, f);
-    out += "length (mm)     rapid " + Fixed(f.rapidLength, 3) + ", feed " + Fixed(f.feedLength, 3) + "\n";
-    out += "time            " + ClockText(f.TotalSeconds()) + " = rapid " + ClockText(f.rapidSeconds) +
-           " + feed " + ClockText(f.feedSeconds) + " + dwell " + ClockText(f.dwellSeconds) + "\n";
+    out += "length (mm)     rapid " + Fixed(f.rapidLength, 3) + ", feed " + Fixed(f.feedLength, 3) +
+           "\n";
+    out += "time            " + ClockText(f.TotalSeconds()) + " = rapid " +
+           ClockText(f.rapidSeconds) + " + feed " + ClockText(f.feedSeconds) + " + dwell " +
+           ClockText(f.dwellSeconds) + "\n";
     out += "feed            " + RangeText(f.feedRange, "mm/min or mm/rev") + "\n";
     out += "spindle         " + RangeText(f.spindleRange, "rev/min") + "\n";
     AppendToolRows(out, f);

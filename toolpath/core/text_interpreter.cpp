@@ -15,7 +15,7 @@ namespace {
 constexpr std::size_t kChunkSize = std::size_t{1} << 18;
 // The text kept of a line that spans chunks, for the list of blocks not
 // evaluated; a longer line is listed by its beginning.
-constexpr std::size_t kMaxLineHead = std::size_t{1} << 16;
+constexpr std::size_t kMaxLineHead = std::size_t{1} << 14;
 
 class FileDescriptor final {
   public:
@@ -46,15 +46,21 @@ void TextInterpreter::Feed(std::string_view chunk) {
     while (at != end) {
         const char* lineBreak = nc::FindLineBreak(at, end);
         const std::string_view piece(at, static_cast<std::size_t>(lineBreak - at));
-        m_scanner.Feed(piece);
         if (lineBreak == end) {
+            // The line goes on in the next chunk.
+            m_scanner.Feed(piece);
             if (m_lineHead.size() < kMaxLineHead) {
                 m_lineHead.append(piece.substr(0, kMaxLineHead - m_lineHead.size()));
             }
             m_inLine = true;
             return;
         }
-        EndLine(piece);
+        if (!m_inLine && m_scanner.ScanLine(piece)) {
+            m_interpreter.Line(piece.substr(0, kMaxLineHead), m_scanner);
+        } else {
+            m_scanner.Feed(piece);
+            EndLine(piece);
+        }
         at = lineBreak + 1;
         if (*lineBreak == '\r') {
             if (at == end) {
@@ -69,7 +75,7 @@ void TextInterpreter::Feed(std::string_view chunk) {
 void TextInterpreter::EndLine(std::string_view lastPiece) {
     m_scanner.EndLine();
     if (!m_inLine) {
-        m_interpreter.Line(lastPiece, m_scanner);
+        m_interpreter.Line(lastPiece.substr(0, kMaxLineHead), m_scanner);
         return;
     }
     if (m_lineHead.size() < kMaxLineHead) {
@@ -90,7 +96,8 @@ void InterpretFile(const std::string& path, const ToolpathSettings& settings,
     const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat info {};
     if (file.get() < 0) throw std::system_error(errno, std::generic_category(), path);
-    if (::fstat(file.get(), &info) != 0) throw std::system_error(errno, std::generic_category(), path);
+    if (::fstat(file.get(), &info) != 0)
+        throw std::system_error(errno, std::generic_category(), path);
     if (S_ISDIR(info.st_mode)) throw std::system_error(EISDIR, std::generic_category(), path);
     TextInterpreter interpreter(settings, consumer);
     const auto buffer = std::make_unique<char[]>(kChunkSize);

@@ -25,9 +25,9 @@ class TextInterpreter final {
 
     BlockScanner m_scanner;
     Interpreter m_interpreter;
-    bool m_inLine = false;    // a line has begun in an earlier chunk
-    bool m_skipLf = false;    // the last chunk ended with CR: an LF next belongs to it
-    std::string m_lineHead;   // the beginning of a line that spans chunks
+    bool m_inLine = false;  // a line has begun in an earlier chunk
+    bool m_skipLf = false;  // the last chunk ended with CR: an LF next belongs to it
+    std::string m_lineHead; // the beginning of a line that spans chunks
 };
 
 // The figures of a file, read in chunks. Throws std::system_error with the

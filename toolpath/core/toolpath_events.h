@@ -34,10 +34,10 @@ struct Arc {
     Point centre;
     Plane plane = Plane::XY;
     bool clockwise = false;
-    double radius = 0;     // the start point's distance to the centre
-    double startAngle = 0; // radians, of the start about the centre in the plane
-    double sweep = 0;      // swept angle in radians, > 0 (a full circle is 2 pi)
-    double rise = 0;       // end minus start along the plane's normal axis
+    double radius = 0;          // the start point's distance to the centre
+    double startAngle = 0;      // radians, of the start about the centre in the plane
+    double sweep = 0;           // swept angle in radians, > 0 (a full circle is 2 pi)
+    double rise = 0;            // end minus start along the plane's normal axis
     bool radiusWarning = false; // the end lies off the circle by more than 0.01 mm
 };
 
@@ -57,11 +57,11 @@ struct Move {
     // runs of pecks and repeated holes that are summed rather than walked, their
     // count (start and end then lie within the run, length and seconds are sums).
     std::uint64_t segments = 1;
-    bool feedKnown = true;   // false: a feed move with no feed (F never given, or G95 with S 0)
-    double feed = 0;         // the F in effect, in mm per minute or per revolution as programmed
+    bool feedKnown = true; // false: a feed move with no feed (F never given, or G95 with S 0)
+    double feed = 0;       // the F in effect, in mm per minute or per revolution as programmed
     bool feedPerRevolution = false;
-    double spindle = 0;      // rev/min in effect at the move's start
-    std::int64_t tool = 0;   // see toolPending
+    double spindle = 0;    // rev/min in effect at the move's start
+    std::int64_t tool = 0; // see toolPending
     // True while the program has named a tool with T but has not (yet) changed
     // tools with M06: whether `tool` holds is settled by the next ToolRule.
     bool toolPending = false;
@@ -71,9 +71,9 @@ struct Move {
 struct Hole {
     std::uint64_t line = 0;
     std::uint64_t count = 1; // more than one for a run of repeats reported at once
-    int cycle = 81;        // the G code: 73, 74, 76, 81 .. 89
+    int cycle = 81;          // the G code: 73, 74, 76, 81 .. 89
     bool positionKnown = false;
-    Point position;        // the hole's X Y and its bottom Z, when known
+    Point position; // the hole's X Y and its bottom Z, when known
 };
 
 struct Dwell {
@@ -102,7 +102,7 @@ struct ProgramStart {
 // A block the interpreter does not follow: it changed no state.
 struct NotEvaluated {
     std::uint64_t line = 0;
-    std::string_view text;   // the line's bytes as read (CP932), possibly cut after 64 KiB
+    std::string_view text;   // the line's bytes as read (CP932), possibly cut after 16 KiB
     std::string_view reason; // a short English text
 };
 
@@ -111,9 +111,9 @@ enum class Units { Metric, Inch };
 // Figures about the whole text, reported once at its end.
 struct TextSummary {
     std::uint64_t lines = 0;
-    std::uint64_t blocks = 0;     // lines with anything outside comments
-    bool metricUsed = false;      // an evaluated block with a length or F under G21
-    bool inchUsed = false;        // ... under G20
+    std::uint64_t blocks = 0; // lines with anything outside comments
+    bool metricUsed = false;  // an evaluated block with a length or F under G21
+    bool inchUsed = false;    // ... under G20
 };
 
 // Receives what the interpreter finds, in program order. Every handler has an

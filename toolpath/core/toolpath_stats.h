@@ -63,8 +63,8 @@ struct ToolpathFigures {
     double rapidSeconds = 0;
     double feedSeconds = 0;
     double dwellSeconds = 0;
-    Range feedRange;    // mm per minute or revolution
-    Range spindleRange; // rev/min
+    Range feedRange;                // mm per minute or revolution
+    Range spindleRange;             // rev/min
     std::vector<ToolFigures> tools; // in order of first use
     std::uint64_t holes = 0;
     std::uint64_t radiusWarnings = 0;
