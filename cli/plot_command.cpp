@@ -138,7 +138,9 @@ const char* const kPlotUsage =
     "                  [--machine mill|lathe] [--increment MM] [--rapid MM_PER_MIN]\n"
     "                  [--clearance MM] [--max-spindle RPM]\n";
 
-const char* const kPlotHelp = R"(  plot     draws the toolpath of FILE, fitted, into a PNG or SVG picture:
+const char* const kPlotHelp = R"(
+a picture of a program:
+  plot     draws the toolpath of FILE, fitted, into a PNG or SVG picture:
            rapid moves dashed, feed moves in one colour per tool, holes
            marked, the origin and axes, a scale bar in mm
            -o OUT          the picture; its extension (.png, .svg) sets the form
