@@ -17,6 +17,7 @@ constexpr double kArrowStep = 40;   // pixels per arrow key
 constexpr int kDragStart = 3;       // pixels a press moves before it is a drag
 constexpr double kClickReach = 8;   // pixels from a move that a click still finds it
 constexpr double kGrowthRoom = 1.5; // while a file is read, the fit leaves room to grow
+constexpr std::size_t kRefitMoves = 50000; // up to this many moves a final fit is quick
 
 // Whether the frame shows the whole box.
 bool Shows(const ViewFrame& frame, const Box3& box) {
@@ -92,6 +93,12 @@ void PathView::StoreGrew() {
         return;
     }
     update();
+}
+
+void PathView::StoreComplete() {
+    if (!m_following) return;
+    if (m_store.moves().size() <= kRefitMoves) FitAll();
+    else StoreGrew();
 }
 
 void PathView::StoreReset() {

@@ -35,6 +35,10 @@ class PathView final : public QWidget {
     // The store has new moves at its end, or was emptied.
     void StoreGrew();
     void StoreReset();
+    // The whole file is read: a small path is fitted exactly; a large one
+    // keeps the frame it was drawn in while that shows all of it, so that it
+    // is not drawn again (Home fits it exactly).
+    void StoreComplete();
     void SetHighlightLine(std::optional<std::uint32_t> line);
     std::optional<std::uint32_t> highlightLine() const { return m_highlight; }
     // Sets the accessible description: the extents.

@@ -165,7 +165,7 @@ void PreviewWindow::FinishInterpretation(const std::shared_ptr<ToolpathFigures>&
     m_stats->ShowFigures(*figures);
     m_stats->ListSkipped(m_store);
     m_pathView->Describe("範囲 " + ExtentsText(figures->all, figures->machine));
-    if (m_pathView->followsWholePath()) m_pathView->FitAll();
+    m_pathView->StoreComplete();
     m_progress->setValue(m_progress->maximum());
     FollowCaret();
     if (error != 0) {
