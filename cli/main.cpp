@@ -9,6 +9,7 @@
 #include "output_target.h"
 #include "paths.h"
 #include "program_edit_command.h"
+#include "plot_command.h"
 #include "stats_command.h"
 
 #include <cstdio>
@@ -220,15 +221,19 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "stats") {
         return cli::RunStatsCommand(std::vector<std::string>(argv + 2, argv + argc));
     }
+    if (argc > 1 && std::string(argv[1]) == "plot") {
+        return cli::RunPlotCommand(std::vector<std::string>(argv + 2, argv + argc), argc, argv);
+    }
     std::string error;
     const auto options = cli::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!options) {
-        std::cerr << "tornwel-nc: " << error << "\n" << cli::kUsage << cli::kStatsUsage;
+        std::cerr << "tornwel-nc: " << error << "\n"
+                  << cli::kUsage << cli::kStatsUsage << cli::kPlotUsage;
         return kExitUsage;
     }
     if (options->command == cli::Command::Help) {
-        std::cout << cli::kUsage << cli::kStatsUsage << kHelp << cli::kProgramEditHelp
-                  << cli::kStatsHelp;
+        std::cout << cli::kUsage << cli::kStatsUsage << cli::kPlotUsage << kHelp
+                  << cli::kProgramEditHelp << cli::kStatsHelp << cli::kPlotHelp;
         return EXIT_SUCCESS;
     }
     return Run(*options);

@@ -169,6 +169,7 @@ bool TextViewer::FindNext(const QString& text, bool matchCase) {
     setFocus();
     SetTopRow(m_index->RowOf(*found));
     ScrollToSelectionColumn();
+    emit CaretMoved();
     return true;
 }
 
@@ -392,6 +393,26 @@ void TextViewer::mousePressEvent(QMouseEvent* event) {
 void TextViewer::MoveCaret(std::uint64_t offset) {
     m_selStart = m_selEnd = offset;
     Invalidate();
+    emit CaretMoved();
+}
+
+std::uint64_t TextViewer::caretRow() const {
+    return m_index ? m_index->RowOf(m_selStart) : 0;
+}
+
+void TextViewer::GoToRow(std::uint64_t row) {
+    if (!m_index) return;
+    auto rows = m_index->Rows(row, 1);
+    if (rows.empty()) {
+        const std::uint64_t known = m_index->knownRows();
+        if (known == 0) return;
+        row = known - 1;
+        rows = m_index->Rows(row, 1);
+        if (rows.empty()) return;
+    }
+    const auto page = static_cast<std::uint64_t>(std::max(1, PageRows()));
+    if (row < m_topRow || row >= m_topRow + page) SetTopRow(row > page / 2 ? row - page / 2 : 0);
+    MoveCaret(rows.front().start);
 }
 
 void TextViewer::ScrollToSelectionColumn() {

@@ -72,6 +72,11 @@ class TextViewer final : public QAbstractScrollArea {
     int offsetAt(const QPoint& globalPoint) const;
 
     std::uint64_t firstVisibleRow() const { return m_topRow; }
+    // The row of the caret (the start of the selection), counted from 0.
+    std::uint64_t caretRow() const;
+    // Puts the caret at the start of a row, scrolled into view when it is off
+    // screen; a row past the text's end goes to the last row.
+    void GoToRow(std::uint64_t row);
     std::uint64_t knownRows() const;
     bool indexComplete() const;
     // The selected bytes of the file: [first, second); empty at the caret.
@@ -79,6 +84,8 @@ class TextViewer final : public QAbstractScrollArea {
 
   signals:
     void Closed();
+    // The caret moved by a click, a search or GoToRow.
+    void CaretMoved();
 
   protected:
     void paintEvent(QPaintEvent* event) override;

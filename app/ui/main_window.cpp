@@ -71,6 +71,7 @@ void MainWindow::ConnectListCommands() {
     ConnectNamingCommands(*keys);
     ConnectExternalAppCommands(*keys);
     ConnectTransferCommands(*keys);
+    ConnectToolpathCommand(*keys);
     (new Navigation(*this))->BindKeys(*keys);
     keys->Bind('S', [this] { OpenSortDialog(); });
     auto* viewing = new ViewerMode(*this, *m_textViewer);

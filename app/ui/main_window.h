@@ -113,6 +113,7 @@ class MainWindow final : public QMainWindow, public app::CommandHost {
     void ConnectNamingCommands(ListKeys& keys);
     void ConnectExternalAppCommands(ListKeys& keys);
     void ConnectTransferCommands(ListKeys& keys);
+    void ConnectToolpathCommand(ListKeys& keys);
     void BuildToolBars();
     void BuildMenus();
     void BuildListMenu();

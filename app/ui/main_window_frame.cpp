@@ -26,7 +26,7 @@ struct ToolButtonEntry {
     int image;
 };
 
-// Left to right; separators after the third, the seventh and the fourteenth.
+// Left to right; separators after the third, the seventh and the fifteenth.
 const ToolButtonEntry kToolButtons[] = {
     {"tlbtnBrowse", "フォルダー参照", 0},
     {"tlbtnUpOneLevel", "１つ上のﾌｫﾙﾀﾞｰへ", 1},
@@ -42,9 +42,10 @@ const ToolButtonEntry kToolButtons[] = {
     {"tlbtnDecimal", "小数点付きに変更", 11},
     {"tlbtnDecimalC", "小数点無しに変換", 12},
     {"tlbtnLst", "変数リストを作成します。", 13},
+    {"tlbtnToolpath", "ﾂｰﾙﾊﾟｽ表示", 17},
     {"tlbcalculat", "計算機", 14},
 };
-constexpr int kSeparatorsAfter[] = {3, 7, 14};
+constexpr int kSeparatorsAfter[] = {3, 7, 15};
 
 // A menu item; a null name is a separator.
 struct MenuItemEntry {
@@ -88,7 +89,9 @@ const MenuEntry kMenus[] = {
       {"Menu_decimalc", "小数点無し"},
       {"Menu_lst", "変数リスト"},
       {"Menu_renumber", "ｼｰｹﾝｽ番号振り直し"},
-      {"Menu_cleanup", "ﾌﾟﾛｸﾞﾗﾑ整理"}}},
+      {"Menu_cleanup", "ﾌﾟﾛｸﾞﾗﾑ整理"},
+      {nullptr, nullptr},
+      {"Menu_toolpath", "ﾂｰﾙﾊﾟｽ表示"}}},
     {"Menu_outapp", "外部ｱﾌﾟﾘ起動", {{"Menu_outappsetting", "設定"}}},
     {"Menu_editapp",
      "編集ｱﾌﾟﾘ",

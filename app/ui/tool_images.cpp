@@ -181,6 +181,16 @@ const Drawing kDrawings[kToolImageCount] = {
     },
     // 16 folder
     [](QPainter& p) { Folder(p); },
+    // 17 toolpath preview: a dashed rapid to a cut square with a hole
+    [](QPainter& p) {
+        p.setPen(QPen(QColor(140, 140, 140), 1, Qt::DashLine));
+        p.drawLine(QPointF(1.5, 14.5), QPointF(5.5, 8.5));
+        p.setPen(QPen(kBlue, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(5.5, 2.5, 9, 6));
+        p.setPen(QPen(kRed, 1.2));
+        p.drawEllipse(QPointF(10, 12), 2.5, 2.5);
+    },
 };
 
 } // namespace

@@ -68,7 +68,7 @@ class MainWindowTest : public QObject {
                                                   "名前変更", "ﾌｧｲﾙ情報変更", "-", "全て選択"}));
         QCOMPARE(items("Menu_convert"),
                  (QStringList{"指定軸２倍", "ﾃﾞｰﾀ結合", "Ｏ番号毎分割", "小数点付き", "小数点無し",
-                              "変数リスト", "ｼｰｹﾝｽ番号振り直し", "ﾌﾟﾛｸﾞﾗﾑ整理"}));
+                              "変数リスト", "ｼｰｹﾝｽ番号振り直し", "ﾌﾟﾛｸﾞﾗﾑ整理", "-", "ﾂｰﾙﾊﾟｽ表示"}));
         QCOMPARE(items("Menu_editapp"), (QStringList{"ｴﾃﾞｨﾀ", "-", "設定"}));
         QCOMPARE(items("Menu_other"), QStringList{"ﾃﾞｨｽｸﾄｯﾌﾟにｼｮｰﾄｶｯﾄ作成"});
         QCOMPARE(items("Menu_help"), (QStringList{"ﾎｰﾑﾍﾟｰｼﾞ", "ﾒｰﾙ", "-", "ﾊﾞｰｼﾞｮﾝ情報"}));
@@ -98,11 +98,13 @@ class MainWindowTest : public QObject {
                  (QStringList{"フォルダー参照", "１つ上のﾌｫﾙﾀﾞｰへ", "ﾌｫﾙﾀﾞｰの新規作成", "-", "削除",
                               "コピー", "移動", "ﾌｧｲﾙ検索", "-", "検索・絞り込み",
                               "選択軸を２倍に変換", "ﾌｧｲﾙ結合", "ﾌｧｲﾙ分割", "小数点付きに変更",
-                              "小数点無しに変換", "変数リストを作成します。", "-", "計算機"}));
+                              "小数点無しに変換", "変数リストを作成します。", "ﾂｰﾙﾊﾟｽ表示", "-",
+                              "計算機"}));
         const QStringList working = {
             "tlbtnBrowse",  "tlbtnUpOneLevel", "tlbtnBai",      "tlbtnPlus",  "tlbtnDivides",
             "tlbtnDecimal", "tlbtnDecimalC",   "tlbtnLst",      "tlbtnNewFd", "tlbtnDel",
-            "tlbtnCopy",    "tlbtnMove",       "tlbtnFindFile", "tlbtnFind",  "tlbcalculat"};
+            "tlbtnCopy",    "tlbtnMove",       "tlbtnFindFile", "tlbtnFind",  "tlbcalculat",
+            "tlbtnToolpath"};
         for (QAction* action : bar->actions()) {
             if (action->isSeparator()) continue;
             QVERIFY(action->isVisible());

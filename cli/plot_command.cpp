@@ -1,0 +1,180 @@
+#include "plot_command.h"
+
+#include "file_batch.h"
+#include "plot_file.h"
+
+#include <QGuiApplication>
+#include <charconv>
+#include <cstdlib>
+#include <iostream>
+#include <optional>
+#include <stdexcept>
+#include <system_error>
+
+namespace cli {
+namespace {
+
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+constexpr int kLargestSide = 20000;
+
+std::optional<int> Side(std::string_view text) {
+    int value = 0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return std::nullopt;
+    if (value < 16 || value > kLargestSide) return std::nullopt;
+    return value;
+}
+
+std::optional<QSize> SizeFromText(std::string_view text) {
+    const auto cross = text.find('x');
+    if (cross == std::string_view::npos) return std::nullopt;
+    const auto width = Side(text.substr(0, cross));
+    const auto height = Side(text.substr(cross + 1));
+    if (!width || !height) return std::nullopt;
+    return QSize(*width, *height);
+}
+
+class PlotParser {
+  public:
+    explicit PlotParser(const std::vector<std::string>& args) : m_args(args) {}
+
+    std::optional<toolpath::PlotRequest> Parse(std::string& error) {
+        bool onlyFiles = false;
+        std::vector<std::string> files;
+        for (m_index = 0; m_index < m_args.size(); ++m_index) {
+            const std::string& arg = m_args[m_index];
+            if (onlyFiles || arg.empty() || arg[0] != '-') {
+                files.push_back(arg);
+            } else if (arg == "--") {
+                onlyFiles = true;
+            } else if (!TakeOption(arg, error)) {
+                return std::nullopt;
+            }
+        }
+        if (files.size() != 1) {
+            error = files.empty() ? "plot needs a file" : "plot takes one file";
+            return std::nullopt;
+        }
+        m_request.input = files.front();
+        if (m_request.output.empty()) {
+            error = "plot needs -o OUT.png or -o OUT.svg";
+            return std::nullopt;
+        }
+        if (!toolpath::PlotFormatOf(m_request.output)) {
+            error = "the output of plot must end in .png or .svg";
+            return std::nullopt;
+        }
+        return m_request;
+    }
+
+  private:
+    bool TakeOption(const std::string& arg, std::string& error) {
+        const bool known = arg == "-o" || arg == "--view" || arg == "--size" ||
+                           arg == "--machine" || arg == "--increment" || arg == "--rapid" ||
+                           arg == "--clearance" || arg == "--max-spindle";
+        if (!known) {
+            error = "unknown option '" + arg + "'";
+            return false;
+        }
+        if (m_index + 1 >= m_args.size()) {
+            error = arg + " needs a value";
+            return false;
+        }
+        const std::string& value = m_args[++m_index];
+        if (arg == "-o") {
+            m_request.output = value;
+            return true;
+        }
+        if (arg == "--view") {
+            const auto view = toolpath::ViewFromText(value);
+            if (view) m_request.view = *view;
+            error = "--view takes xy, xz, yz or iso";
+            return view.has_value();
+        }
+        if (arg == "--size") {
+            const auto size = SizeFromText(value);
+            if (size) m_request.size = *size;
+            error = "--size takes WIDTHxHEIGHT, each 16 to 20000 pixels";
+            return size.has_value();
+        }
+        return TakeSetting(arg, value, error);
+    }
+
+    bool TakeSetting(const std::string& arg, const std::string& value, std::string& error) {
+        toolpath::ToolpathSettings& settings = m_request.settings;
+        if (arg == "--machine") {
+            const auto machine = toolpath::MachineFromText(value);
+            if (machine) settings.machine = *machine;
+            error = "--machine takes mill or lathe";
+            return machine.has_value();
+        }
+        if (arg == "--increment") {
+            const auto decimals = toolpath::IncrementDecimalsFromText(value);
+            if (decimals) settings.incrementDecimals = *decimals;
+            error = "--increment takes one of 1 0.1 0.01 0.001 0.0001 0.00001 0.000001";
+            return decimals.has_value();
+        }
+        const auto number = toolpath::PositiveNumberFromText(value);
+        if (!number) {
+            error = arg + " takes a positive number";
+            return false;
+        }
+        (arg == "--rapid"       ? settings.rapidRate
+         : arg == "--clearance" ? settings.peckClearance
+                                : settings.maxSpindle) = *number;
+        return true;
+    }
+
+    const std::vector<std::string>& m_args;
+    std::size_t m_index = 0;
+    toolpath::PlotRequest m_request;
+};
+
+} // namespace
+
+const char* const kPlotUsage =
+    "  tornwel-nc plot FILE -o OUT.png|OUT.svg [--view xy|xz|yz|iso] [--size WxH]\n"
+    "                  [--machine mill|lathe] [--increment MM] [--rapid MM_PER_MIN]\n"
+    "                  [--clearance MM] [--max-spindle RPM]\n";
+
+const char* const kPlotHelp = R"(
+a picture of a program:
+  plot     draws the toolpath of FILE, fitted, into a PNG or SVG picture:
+           rapid moves dashed, feed moves in one colour per tool, holes
+           marked, the origin and axes, a scale bar in mm
+           -o OUT          the picture; its extension (.png, .svg) sets the form
+           --view V        xy (default), xz, yz or iso; a lathe program is
+                           always drawn in its X-Z half plane, X as radius
+           --size WxH      pixels (default 1600x1000)
+           and the interpretation options of stats
+)";
+
+int RunPlotCommand(const std::vector<std::string>& args, int& argc, char** argv) {
+    std::string error;
+    const auto request = PlotParser(args).Parse(error);
+    if (!request) {
+        std::cerr << "tornwel-nc: " << error << "\nusage:\n" << kPlotUsage;
+        return kExitUsage;
+    }
+    // Text on a picture needs fonts, which come with a platform; none is
+    // needed on screen.
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // Qt's notes about the platform are not the command's to report.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtCriticalMsg || type == QtFatalMsg) std::cerr << text.toStdString() << "\n";
+    });
+    const QGuiApplication application(argc, argv);
+    try {
+        toolpath::PlotFile(*request);
+    } catch (const std::system_error& failure) {
+        WriteError(std::string("tornwel-nc: ") + failure.what() + "\n");
+        return kExitFailure;
+    } catch (const std::invalid_argument& failure) {
+        WriteError("tornwel-nc: " + request->output + ": " + failure.what() + "\n");
+        return kExitFailure;
+    }
+    return 0;
+}
+
+} // namespace cli

@@ -1,0 +1,341 @@
+// The toolpath preview driven as a user would: P in the file list, the
+// refusals, the views and their keys, fit, zoom and pan, the link between
+// text and drawing, cancel on close, reload and the settings.
+
+#include "dialog_driver.h"
+#include "path_view.h"
+#include "preview_command.h"
+#include "preview_window.h"
+#include "settings_dialog.h"
+#include "stats_panel.h"
+#include "text_viewer.h"
+#include "ui_helpers.h"
+#include "window_fixture.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTreeView>
+#include <QtTest>
+
+using testsupport::BoxRecorder;
+using testsupport::DriveDialog;
+using toolpath::PathView;
+using toolpath::PreviewWindow;
+using toolpath::View;
+
+namespace {
+
+// A square with T1 (lines 4 to 9), a circle with T2 (line 14) and three
+// holes with T3 (lines 17 to 19).
+const QByteArray kPart = "%\r\n"
+                         "O1000\r\n"
+                         "T1 M06\r\n"
+                         "G90 G00 X0 Y0 Z5.\r\n"
+                         "G01 Z-1. F200\r\n"
+                         "X50.\r\n"
+                         "Y50.\r\n"
+                         "X0\r\n"
+                         "Y0\r\n"
+                         "G00 Z5.\r\n"
+                         "T2 M06\r\n"
+                         "X100. Y25.\r\n"
+                         "G01 Z-1.\r\n"
+                         "G02 X100. Y25. I25. J0\r\n"
+                         "G00 Z5.\r\n"
+                         "T3 M06\r\n"
+                         "G81 X0 Y80. Z-10. R2. F100\r\n"
+                         "X25.\r\n"
+                         "X50.\r\n"
+                         "G80\r\n"
+                         "M30\r\n"
+                         "%\r\n";
+
+const QByteArray kSkips = "O2\r\nG90 G00 X0 Y0 Z5.\r\n#1=5\r\nG01 Z-1. F100\r\nM98 P100\r\n";
+
+QByteArray ManyMoves(int count) {
+    QByteArray text = "G90 G00 X0 Y0 Z0\n";
+    for (int i = 0; i < count; ++i)
+        text += QByteArray("G01 X") + QByteArray::number(i % 1000) + ". Y" +
+                QByteArray::number(i / 1000) + ". F500\n";
+    return text;
+}
+
+} // namespace
+
+class TestToolpathPreview : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<testsupport::WindowFixture> m_fixture;
+    std::unique_ptr<app::MainWindow> m_window;
+
+    QString Path(const QString& name) const { return m_fixture->Path(name); }
+    void SelectOnly(const QString& name) {
+        m_window->SelectOnlyItem(m_window->fileModel()->FindName(name.toStdString()));
+    }
+    toolpath::PreviewCommand* Command() const {
+        return m_window->findChild<toolpath::PreviewCommand*>("toolpathPreviewCommand");
+    }
+    PreviewWindow* Preview() const { return Command()->window(); }
+
+    // Starts the preview with `start` and waits until the file is interpreted.
+    PreviewWindow* OpenWith(const std::function<void()>& start) {
+        start();
+        PreviewWindow* preview = Preview();
+        if (!preview) return nullptr;
+        if (preview->interpreting()) {
+            QSignalSpy finished(preview, &PreviewWindow::InterpretationFinished);
+            finished.wait(10000);
+        }
+        return preview;
+    }
+    PreviewWindow* OpenByKey(const QString& name) {
+        SelectOnly(name);
+        return OpenWith([this] { QTest::keyClick(m_window->fileList(), 'p'); });
+    }
+    QString Stat(PreviewWindow* preview, const char* caption) const {
+        return preview->statsPanel()->value(QString::fromUtf8(caption))->text();
+    }
+
+  private slots:
+    void init() {
+        m_fixture = std::make_unique<testsupport::WindowFixture>();
+        QDir().mkpath(Path("nc/SUB"));
+        QVERIFY(m_fixture->Write("nc/PART.NC", kPart));
+        QVERIFY(m_fixture->Write("nc/SKIPS.NC", kSkips));
+        m_window = m_fixture->Open(Path("nc"));
+        QVERIFY(testsupport::Activate(*m_window));
+    }
+    void cleanup() { m_window.reset(); }
+
+    void keyOpensThePreviewWithItsFigures() {
+        PreviewWindow* preview = OpenByKey("PART.NC");
+        QVERIFY(preview);
+        QVERIFY(preview->isVisible());
+        QVERIFY(!preview->isModal());
+        QCOMPARE(preview->windowTitle(), QString("ﾂｰﾙﾊﾟｽ -> PART.NC"));
+        QCOMPARE(Stat(preview, "範囲"),
+                 QString("X 0.000 ～ 150.000  Y 0.000 ～ 80.000  Z -10.000 ～ 5.000"));
+        QCOMPARE(Stat(preview, "工具"),
+                 QString("T1 (206.000 mm)  T2 (163.080 mm)  T3 (36.000 mm)"));
+        QCOMPARE(Stat(preview, "穴数"), QString("3"));
+        QCOMPARE(Stat(preview, "未評価"), QString("0"));
+        QVERIFY(Stat(preview, "加工時間").contains(QRegularExpression("^\\d+:\\d\\d:\\d\\d$")));
+        QVERIFY(Stat(preview, "切削距離").endsWith(" mm"));
+        QCOMPARE(preview->statsPanel()->value("穴数")->accessibleName(), QString("穴数: 3"));
+        QCOMPARE(preview->pathView()->accessibleName(), QString("ﾂｰﾙﾊﾟｽ図"));
+        QVERIFY(preview->pathView()->accessibleDescription().contains("X 0.000 ～ 150.000"));
+        QVERIFY(preview->textViewer()->visibleText().startsWith("%\nO1000"));
+    }
+
+    void buttonAndMenuItemOpenTheSameWindowForTheNextFile() {
+        PreviewWindow* first = OpenByKey("PART.NC");
+        QVERIFY(first);
+        SelectOnly("SKIPS.NC");
+        PreviewWindow* second = OpenWith(
+            [this] { m_window->findChild<QAction*>("tlbtnToolpath")->trigger(); });
+        QCOMPARE(second, first);
+        QCOMPARE(second->windowTitle(), QString("ﾂｰﾙﾊﾟｽ -> SKIPS.NC"));
+        SelectOnly("PART.NC");
+        QAction* item = m_window->findChild<QAction*>("Menu_toolpath");
+        QVERIFY(item->isEnabled());
+        OpenWith([item] { item->trigger(); });
+        QCOMPARE(first->windowTitle(), QString("ﾂｰﾙﾊﾟｽ -> PART.NC"));
+    }
+
+    void otherSelectionsAreRefused_data() {
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("message");
+        const QString several = "ﾌｧｲﾙを選択して下さい。\n(複数のﾌｧｲﾙ選択は不可です。)";
+        const QString folder = "ﾌｧｲﾙを選択して下さい。\n(ﾌｫﾙﾀﾞ選択は不可です。)";
+        QTest::newRow("two files") << QStringList{"PART.NC", "SKIPS.NC"} << several;
+        QTest::newRow("nothing") << QStringList{} << several;
+        QTest::newRow("parent") << QStringList{".."} << folder;
+        QTest::newRow("folder") << QStringList{"SUB"} << folder;
+    }
+    void otherSelectionsAreRefused() {
+        QFETCH(QStringList, rows);
+        QFETCH(QString, message);
+        QVERIFY(testsupport::SelectRows(*m_window, rows));
+        BoxRecorder recorder;
+        QTest::keyClick(m_window->fileList(), 'p');
+        QCOMPARE(recorder.boxes.size(), 1);
+        QCOMPARE(recorder.boxes[0].text, message);
+        QCOMPARE(recorder.boxes[0].caption, QString("確認"));
+        QVERIFY(!Preview());
+    }
+
+    void escapeClosesAndTheListHasTheFocusAndThePlaceIsKept() {
+        PreviewWindow* preview = OpenByKey("PART.NC");
+        QVERIFY(QTest::qWaitForWindowActive(preview));
+        preview->resize(700, 500);
+        QSignalSpy closed(preview, &PreviewWindow::Closed);
+        QTest::keyClick(preview->pathView(), Qt::Key_Escape);
+        QCOMPARE(closed.size(), 1);
+        QVERIFY(!preview->isVisible());
+        QTRY_VERIFY(m_window->fileList()->hasFocus());
+        const QByteArray ini = testsupport::ReadBytes(QString::fromStdString(m_fixture->SettingsPath()));
+        QVERIFY2(ini.contains("[ToolpathWindow]") && ini.contains("Width=700") &&
+                     ini.contains("Height=500"),
+                 ini.constData());
+    }
+
+    void keysChooseTheViews() {
+        PathView* view = OpenByKey("PART.NC")->pathView();
+        const std::pair<Qt::Key, View> keys[] = {
+            {Qt::Key_2, View::Front}, {Qt::Key_3, View::Side}, {Qt::Key_4, View::Iso},
+            {Qt::Key_1, View::Plan}};
+        for (const auto& [key, expected] : keys) {
+            QTest::keyClick(view, key);
+            QCOMPARE(view->view(), expected);
+            QVERIFY(view->followsWholePath());
+        }
+    }
+
+    void zoomPanAndFit() {
+        PathView* view = OpenByKey("PART.NC")->pathView();
+        const toolpath::ViewFrame fitted = view->frame();
+        // The fitted square and circle span 150 mm across the drawing.
+        QVERIFY(fitted.scale * 150 <= view->width());
+        QVERIFY(fitted.scale * 150 > view->width() * 0.6);
+        QTest::keyClick(view, Qt::Key_Plus);
+        QVERIFY(!view->followsWholePath());
+        QCOMPARE(view->frame().scale, fitted.scale * 1.25);
+        // The wheel zooms about the pointer: the point under it stays.
+        const QPointF pointer(view->width() / 4.0, view->height() / 3.0);
+        const QPointF under = view->frame().ToPlane(pointer);
+        QWheelEvent wheel(pointer, view->mapToGlobal(pointer), QPoint(), QPoint(0, 240),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view, &wheel);
+        QCOMPARE(view->frame().scale, fitted.scale * 1.25 * 1.25 * 1.25);
+        const QPointF after = view->frame().ToPixel(under);
+        QVERIFY(std::abs(after.x() - pointer.x()) < 1e-6 && std::abs(after.y() - pointer.y()) < 1e-6);
+        // Arrows and a drag move the picture with them.
+        const QPointF before = view->frame().ToPixel(QPointF(0, 0));
+        QTest::keyClick(view, Qt::Key_Right);
+        QCOMPARE(view->frame().ToPixel(QPointF(0, 0)).x(), before.x() - 40);
+        QTest::mousePress(view, Qt::LeftButton, {}, QPoint(100, 100));
+        QTest::mouseMove(view, QPoint(130, 90));
+        QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(130, 90));
+        const QPointF dragged = view->frame().ToPixel(QPointF(0, 0));
+        QCOMPARE(dragged.x(), before.x() - 40 + 30);
+        QCOMPARE(dragged.y(), before.y() - 10);
+        QTest::keyClick(view, Qt::Key_Home);
+        QVERIFY(view->followsWholePath());
+        QCOMPARE(view->frame().scale, fitted.scale);
+        QCOMPARE(view->frame().centre, fitted.centre);
+    }
+
+    void caretLineHighlightsItsMovesAndShowsTheTool() {
+        PreviewWindow* preview = OpenByKey("PART.NC");
+        viewer::TextViewer* text = preview->textViewer();
+        text->GoToRow(5); // line 6: X50.
+        QCOMPARE(preview->pathView()->highlightLine(), std::optional<std::uint32_t>(6));
+        QCOMPARE(preview->positionLabel()->text(),
+                 QString("行 6  X 50.000  Y 0.000  Z -1.000  T1"));
+        // Down walks the tool along, Up back.
+        text->setFocus();
+        QTest::keyClick(text, Qt::Key_Down);
+        QCOMPARE(text->caretRow(), 6u);
+        QCOMPARE(preview->positionLabel()->text(),
+                 QString("行 7  X 50.000  Y 50.000  Z -1.000  T1"));
+        QTest::keyClick(text, Qt::Key_Up);
+        QTest::keyClick(text, Qt::Key_Up);
+        QCOMPARE(preview->pathView()->highlightLine(), std::optional<std::uint32_t>(5));
+        // Line 14, the circle, ends where it began, with T2.
+        text->GoToRow(13);
+        QCOMPARE(preview->positionLabel()->text(),
+                 QString("行 14  X 100.000  Y 25.000  Z -1.000  T2"));
+    }
+
+    void clickOnTheDrawingPutsTheCaretOnTheLine() {
+        PreviewWindow* preview = OpenByKey("PART.NC");
+        PathView* view = preview->pathView();
+        // The circle's far right point, drawn by line 14 only.
+        const QPoint right = view->frame().ToPixel(QPointF(150, 25)).toPoint();
+        QTest::mouseClick(view, Qt::LeftButton, {}, right);
+        QCOMPARE(preview->textViewer()->caretRow(), 13u);
+        QCOMPARE(view->highlightLine(), std::optional<std::uint32_t>(14));
+        // The square's right side, line 7.
+        QTest::mouseClick(view, Qt::LeftButton, {}, view->frame().ToPixel(QPointF(50, 30)).toPoint());
+        QCOMPARE(preview->textViewer()->caretRow(), 6u);
+        // Far from every move nothing changes.
+        QTest::mouseClick(view, Qt::LeftButton, {}, view->frame().ToPixel(QPointF(80, 60)).toPoint());
+        QCOMPARE(preview->textViewer()->caretRow(), 6u);
+    }
+
+    void notEvaluatedLinesAreListedAndGoToTheirLine() {
+        PreviewWindow* preview = OpenByKey("SKIPS.NC");
+        QCOMPARE(Stat(preview, "未評価"), QString("2"));
+        QListWidget* list = preview->statsPanel()->skippedList();
+        QCOMPARE(list->count(), 2);
+        QVERIFY(list->item(0)->text().startsWith("行 3: #1=5"));
+        QVERIFY(list->item(1)->text().startsWith("行 5: M98 P100"));
+        const QRect second = list->visualItemRect(list->item(1));
+        // A user's double-click: a click, then the second press.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
+        QCOMPARE(preview->textViewer()->caretRow(), 0u);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, second.center());
+        QCOMPARE(preview->textViewer()->caretRow(), 4u);
+    }
+
+    void closingCancelsTheInterpretation() {
+        QVERIFY(m_fixture->Write("nc/MANY.NC", ManyMoves(400000)));
+        m_window->RefreshFileList(false, false, false);
+        SelectOnly("MANY.NC");
+        QTest::keyClick(m_window->fileList(), 'p');
+        PreviewWindow* preview = Preview();
+        QVERIFY(preview->interpreting());
+        QSignalSpy finished(preview, &PreviewWindow::InterpretationFinished);
+        preview->close();
+        QVERIFY(!preview->interpreting());
+        QTest::qWait(100);
+        QCOMPARE(finished.size(), 0);
+        QVERIFY(preview->store().moves().size() < 400000u);
+    }
+
+    void reloadReadsTheFileAgain() {
+        PreviewWindow* preview = OpenByKey("SKIPS.NC");
+        const std::size_t moves = preview->store().moves().size();
+        QVERIFY(m_fixture->Write("nc/SKIPS.NC", kSkips + "X10.\r\nY10.\r\n"));
+        QSignalSpy finished(preview, &PreviewWindow::InterpretationFinished);
+        QTest::keyClick(preview->pathView(), Qt::Key_F5);
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(preview->store().moves().size(), moves + 2);
+        QCOMPARE(preview->windowTitle(), QString("ﾂｰﾙﾊﾟｽ -> SKIPS.NC"));
+    }
+
+    void settingsAreWrittenAndRedraw() {
+        PreviewWindow* preview = OpenByKey("PART.NC");
+        QSignalSpy finished(preview, &PreviewWindow::InterpretationFinished);
+        const QImage before = preview->pathView()->grab().toImage();
+        const bool shown = DriveDialog<toolpath::SettingsDialog>(
+            [preview] { preview->findChild<QPushButton*>("settingsButton")->click(); },
+            [](toolpath::SettingsDialog& dialog) {
+                dialog.findChild<QComboBox*>("machineBox")->setCurrentIndex(1);
+                auto* rapid = dialog.findChild<QLineEdit*>("rapidBox");
+                rapid->setText("-3");
+                BoxRecorder recorder;
+                dialog.accept();
+                QCOMPARE(recorder.boxes.size(), 1);
+                QVERIFY(dialog.isVisible());
+                rapid->setText("5000");
+                dialog.accept();
+            });
+        QVERIFY(shown);
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(preview->settings().machine, toolpath::Machine::Lathe);
+        QCOMPARE(preview->settings().rapidRate, 5000.0);
+        const QByteArray ini = testsupport::ReadBytes(QString::fromStdString(m_fixture->SettingsPath()));
+        QVERIFY2(ini.contains("[Toolpath]") && ini.contains("Machine=lathe") &&
+                     ini.contains("RapidRate=5000"),
+                 ini.constData());
+        // On a lathe Y is not an axis: the program now draws differently.
+        QVERIFY(preview->pathView()->grab().toImage() != before);
+    }
+};
+
+QTEST_MAIN(TestToolpathPreview)
+#include "tst_toolpath_preview.moc"

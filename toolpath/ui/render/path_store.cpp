@@ -1,0 +1,208 @@
+#include "path_store.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace toolpath {
+namespace {
+
+// The axes of a plane: horizontal, vertical, normal.
+std::array<int, 3> PlaneAxes(Plane plane) {
+    switch (plane) {
+    case Plane::XY:
+        return {0, 1, 2};
+    case Plane::ZX:
+        return {2, 0, 1};
+    default:
+        return {1, 2, 0};
+    }
+}
+
+std::array<float, 3> Floats(const Point& point) {
+    return {static_cast<float>(point.x), static_cast<float>(point.y), static_cast<float>(point.z)};
+}
+
+std::array<double, 3> Doubles(const std::array<float, 3>& point) {
+    return {point[0], point[1], point[2]};
+}
+
+std::uint32_t LineNumber(std::uint64_t line) {
+    return static_cast<std::uint32_t>(
+        std::min<std::uint64_t>(line, std::numeric_limits<std::uint32_t>::max()));
+}
+
+} // namespace
+
+void Box3::Add(const std::array<double, 3>& point) {
+    for (int axis = 0; axis < 3; ++axis) {
+        if (empty || point[axis] < min[axis]) min[axis] = point[axis];
+        if (empty || point[axis] > max[axis]) max[axis] = point[axis];
+    }
+    empty = false;
+}
+
+void MoveBlocks::push_back(const StoredMove& move) {
+    if (m_size == m_blocks.size() * kBlockSize) m_blocks.push_back(std::make_unique<Block>());
+    (*this)[m_size++] = move;
+}
+
+void MoveBlocks::Truncate(std::size_t size) {
+    m_size = std::min(size, m_size);
+    m_blocks.resize((m_size + kBlockSize - 1) / kBlockSize);
+}
+
+void MoveBlocks::clear() {
+    m_blocks.clear();
+    m_size = 0;
+}
+
+std::array<double, 3> ArcPointAt(const StoredArc& arc, const std::array<float, 3>& start,
+                                 double t) {
+    const auto axes = PlaneAxes(arc.plane);
+    const double angle = arc.startAngle + (arc.clockwise ? -t : t);
+    std::array<double, 3> point{};
+    point[axes[0]] = arc.centre[axes[0]] + arc.radius * std::cos(angle);
+    point[axes[1]] = arc.centre[axes[1]] + arc.radius * std::sin(angle);
+    point[axes[2]] = start[axes[2]] + (arc.sweep > 0 ? arc.rise * t / arc.sweep : 0.0);
+    return point;
+}
+
+void PathStore::OnMove(const Move& move) {
+    StoredMove stored;
+    stored.start = Floats(move.start);
+    stored.end = Floats(move.end);
+    stored.line = LineNumber(move.line);
+    stored.tool = ToolIndex(move.tool);
+    stored.flags = static_cast<std::uint8_t>((move.kind == MoveKind::Feed ? StoredMove::kFeed : 0) |
+                                             (move.toolPending ? StoredMove::kPendingTool : 0));
+    m_box.Add(Doubles(stored.start));
+    m_box.Add(Doubles(stored.end));
+    if (move.isArc && m_arcs.size() < StoredMove::kNoArc) {
+        StoredArc arc;
+        arc.centre = Floats(move.arc.centre);
+        arc.radius = static_cast<float>(move.arc.radius);
+        arc.startAngle = static_cast<float>(move.arc.startAngle);
+        arc.sweep = static_cast<float>(move.arc.sweep);
+        arc.rise = static_cast<float>(move.arc.rise);
+        arc.plane = move.arc.plane;
+        arc.clockwise = move.arc.clockwise;
+        stored.arc = static_cast<std::uint32_t>(m_arcs.size());
+        stored.flags |= StoredMove::kArc;
+        m_arcs.push_back(arc);
+        AddArcBox(arc, stored.start);
+    }
+    if (stored.feed()) ++m_toolFeeds[stored.tool];
+    m_moves.push_back(stored);
+    if (m_budget > 0 && m_moves.size() >= m_nextCompaction) Compact();
+}
+
+// Merges each run of chained straight moves of one kind and tool that stays
+// within a pixel of its first point into a single move, in place. The next
+// merge waits until the moves have doubled, so merging costs little when
+// few moves are short.
+void PathStore::Compact() {
+    double span = 0;
+    for (int axis = 0; axis < 3; ++axis)
+        span = std::max(span, m_box.max[axis] - m_box.min[axis]);
+    const double pixel = span / kBudgetPixels;
+    const double reach = pixel * pixel;
+    const auto distance = [](const std::array<float, 3>& a, const std::array<float, 3>& b) {
+        double sum = 0;
+        for (int axis = 0; axis < 3; ++axis) {
+            const double d = static_cast<double>(a[axis]) - b[axis];
+            sum += d * d;
+        }
+        return sum;
+    };
+    std::size_t kept = 0;
+    std::size_t pendingFrom = m_pendingFrom;
+    for (std::size_t index = 0; index < m_moves.size(); ++index) {
+        const StoredMove move = m_moves[index];
+        if (index == m_pendingFrom) pendingFrom = kept;
+        if (kept > 0 && index != m_pendingFrom) {
+            StoredMove& last = m_moves[kept - 1];
+            const bool joins = !move.isArc() && !last.isArc() && last.flags == move.flags &&
+                               last.tool == move.tool && last.end == move.start &&
+                               distance(last.start, move.end) <= reach;
+            if (joins) {
+                if (move.feed()) --m_toolFeeds[move.tool];
+                last.end = move.end;
+                last.line = move.line;
+                continue;
+            }
+        }
+        m_moves[kept++] = move;
+    }
+    if (m_pendingFrom >= m_moves.size()) pendingFrom = kept;
+    m_pendingFrom = pendingFrom;
+    m_moves.Truncate(kept);
+    m_nextCompaction = std::max(m_budget, 2 * kept);
+    ++m_generation;
+}
+
+// The quadrant points an arc passes through.
+void PathStore::AddArcBox(const StoredArc& arc, const std::array<float, 3>& start) {
+    constexpr double kQuarter = std::numbers::pi / 2;
+    for (int quadrant = 0; quadrant < 4; ++quadrant) {
+        const double angle = quadrant * kQuarter;
+        double t = arc.clockwise ? arc.startAngle - angle : angle - arc.startAngle;
+        t = std::fmod(t, 2 * std::numbers::pi);
+        if (t < 0) t += 2 * std::numbers::pi;
+        if (t <= arc.sweep) m_box.Add(ArcPointAt(arc, start, t));
+    }
+}
+
+void PathStore::OnHole(const Hole& hole) {
+    if (!hole.positionKnown) return;
+    m_holes.push_back({Floats(hole.position), LineNumber(hole.line)});
+}
+
+// Moves reported with a tentative tool keep it when the program changes at
+// T words, and belong to tool 0 when it changes at M06.
+void PathStore::OnToolRule(ToolRule rule) {
+    for (std::size_t index = m_pendingFrom; index < m_moves.size(); ++index) {
+        StoredMove& move = m_moves[index];
+        if (!(move.flags & StoredMove::kPendingTool)) continue;
+        move.flags = static_cast<std::uint8_t>(move.flags & ~StoredMove::kPendingTool);
+        if (rule != ToolRule::ChangeAtM06) continue;
+        if (move.feed()) --m_toolFeeds[move.tool];
+        move.tool = ToolIndex(0);
+        if (move.feed()) ++m_toolFeeds[move.tool];
+    }
+    m_pendingFrom = m_moves.size();
+}
+
+void PathStore::OnNotEvaluated(const NotEvaluated& block) {
+    ++m_skippedCount;
+    if (m_skipped.size() >= kListedSkipped) return;
+    m_skipped.push_back({block.line, std::string(block.text.substr(0, 256)),
+                         std::string(block.reason)});
+}
+
+std::uint16_t PathStore::ToolIndex(std::int64_t tool) {
+    // Tools are few; a linear search from the latest is quick.
+    for (std::size_t index = m_tools.size(); index-- > 0;) {
+        if (m_tools[index] == tool) return static_cast<std::uint16_t>(index);
+    }
+    if (m_tools.size() >= std::numeric_limits<std::uint16_t>::max()) {
+        return static_cast<std::uint16_t>(m_tools.size() - 1);
+    }
+    m_tools.push_back(tool);
+    m_toolFeeds.push_back(0);
+    return static_cast<std::uint16_t>(m_tools.size() - 1);
+}
+
+void PathStore::Clear() {
+    *this = PathStore();
+}
+
+std::size_t PathStore::bytes() const {
+    std::size_t total = m_moves.bytes() + m_arcs.capacity() * sizeof(StoredArc) +
+                        m_holes.capacity() * sizeof(StoredHole);
+    for (const SkippedLine& line : m_skipped)
+        total += sizeof(SkippedLine) + line.text.capacity() + line.reason.capacity();
+    return total;
+}
+
+} // namespace toolpath

@@ -1,0 +1,150 @@
+#pragma once
+
+#include "toolpath_events.h"
+
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace toolpath {
+
+// A move as kept for drawing: single-precision ends (a micrometre at a
+// metre's distance), the block's line and the index of its tool. Arcs stay
+// arcs; they are flattened when drawn, at the scale they are drawn at.
+struct StoredMove {
+    static constexpr std::uint8_t kFeed = 1;
+    static constexpr std::uint8_t kArc = 2;
+    static constexpr std::uint8_t kPendingTool = 4;
+    static constexpr std::uint32_t kNoArc = std::numeric_limits<std::uint32_t>::max();
+
+    std::array<float, 3> start{};
+    std::array<float, 3> end{};
+    std::uint32_t line = 0; // lines past 2^32 - 1 keep that number
+    std::uint32_t arc = kNoArc;
+    std::uint16_t tool = 0; // index into PathStore::tools()
+    std::uint8_t flags = 0;
+
+    bool feed() const { return flags & kFeed; }
+    bool isArc() const { return flags & kArc; }
+};
+
+struct StoredArc {
+    std::array<float, 3> centre{};
+    float radius = 0;
+    float startAngle = 0;
+    float sweep = 0;
+    float rise = 0;
+    Plane plane = Plane::XY;
+    bool clockwise = false;
+};
+
+struct StoredHole {
+    std::array<float, 3> position{};
+    std::uint32_t line = 0;
+};
+
+struct SkippedLine {
+    std::uint64_t line = 0;
+    std::string text; // as read (CP932)
+    std::string reason;
+};
+
+// The box around the drawn geometry, in millimetres.
+struct Box3 {
+    std::array<double, 3> min{};
+    std::array<double, 3> max{};
+    bool empty = true;
+    void Add(const std::array<double, 3>& point);
+};
+
+// Moves in blocks of fixed size: growing never copies what is stored.
+class MoveBlocks final {
+  public:
+    static constexpr std::size_t kBlockSize = 1 << 15;
+    std::size_t size() const { return m_size; }
+    const StoredMove& operator[](std::size_t index) const {
+        return (*m_blocks[index / kBlockSize])[index % kBlockSize];
+    }
+    StoredMove& operator[](std::size_t index) {
+        return (*m_blocks[index / kBlockSize])[index % kBlockSize];
+    }
+    void push_back(const StoredMove& move);
+    // Keeps the first `size` moves and frees the blocks past them.
+    void Truncate(std::size_t size);
+    void clear();
+    std::size_t bytes() const { return m_blocks.size() * sizeof(Block); }
+
+  private:
+    using Block = std::array<StoredMove, kBlockSize>;
+    std::vector<std::unique_ptr<Block>> m_blocks;
+    std::size_t m_size = 0;
+};
+
+// A point of an arc `t` radians along its sweep from its start.
+std::array<double, 3> ArcPointAt(const StoredArc& arc, const std::array<float, 3>& start,
+                                 double t);
+
+// Keeps what an interpreter reports, compactly, for drawing and for finding
+// the moves of a line.
+class PathStore final : public ToolpathConsumer {
+  public:
+    // The not-evaluated blocks listed; the count goes on beyond.
+    static constexpr std::size_t kListedSkipped = 100000;
+
+    void OnMove(const Move& move) override;
+    void OnHole(const Hole& hole) override;
+    void OnToolRule(ToolRule rule) override;
+    void OnNotEvaluated(const NotEvaluated& block) override;
+    // At the end, the moves over the budget are merged once more.
+    void OnEnd(const TextSummary&) override { MergeOverBudget(); }
+    void MergeOverBudget() {
+        if (m_budget > 0 && m_moves.size() > m_budget) Compact();
+    }
+
+    void Clear();
+    // Beyond this many moves, runs of moves that stay within a pixel of a
+    // picture fitted to kBudgetPixels are merged into one each; the picture
+    // at that size or smaller stays exact to a pixel. 0: no budget.
+    static constexpr double kBudgetPixels = 4096;
+    void SetMoveBudget(std::size_t moves) { m_budget = m_nextCompaction = moves; }
+    // Counts the merges: indices of moves taken before a change are stale.
+    std::uint64_t generation() const { return m_generation; }
+    // Not-evaluated blocks beyond the listed ones, counted only.
+    void CountMoreSkipped(std::uint64_t count) { m_skippedCount += count; }
+
+    const MoveBlocks& moves() const { return m_moves; }
+    const std::vector<StoredArc>& arcs() const { return m_arcs; }
+    const std::vector<StoredHole>& holes() const { return m_holes; }
+    const std::vector<SkippedLine>& skipped() const { return m_skipped; }
+    std::uint64_t skippedCount() const { return m_skippedCount; }
+    // Tool numbers as written, in order of first report.
+    const std::vector<std::int64_t>& tools() const { return m_tools; }
+    // Whether a tool (by index) has a feed move, for the legend.
+    bool toolCuts(std::size_t index) const { return m_toolFeeds[index] > 0; }
+    const Box3& box() const { return m_box; }
+    // An approximate count of the bytes held.
+    std::size_t bytes() const;
+
+  private:
+    std::uint16_t ToolIndex(std::int64_t tool);
+    void Compact();
+    void AddArcBox(const StoredArc& arc, const std::array<float, 3>& start);
+
+    MoveBlocks m_moves;
+    std::vector<StoredArc> m_arcs;
+    std::vector<StoredHole> m_holes;
+    std::vector<SkippedLine> m_skipped;
+    std::uint64_t m_skippedCount = 0;
+    std::vector<std::int64_t> m_tools;
+    std::vector<std::uint64_t> m_toolFeeds;
+    std::size_t m_pendingFrom = 0; // moves before this have a settled tool
+    Box3 m_box;
+    std::size_t m_budget = 0;
+    std::size_t m_nextCompaction = 0;
+    std::uint64_t m_generation = 0;
+};
+
+} // namespace toolpath

@@ -1,0 +1,35 @@
+#include "recorded_events.h"
+
+namespace toolpath {
+
+void RecordedEvents::ReplayInto(PathStore& store) const {
+    std::size_t rule = 0;
+    for (std::size_t index = 0; index < moves.size(); ++index) {
+        for (; rule < rules.size() && rules[rule].first == index; ++rule)
+            store.OnToolRule(rules[rule].second);
+        store.OnMove(moves[index]);
+    }
+    for (; rule < rules.size(); ++rule)
+        store.OnToolRule(rules[rule].second);
+    for (const Hole& hole : holes)
+        store.OnHole(hole);
+    for (const SkippedLine& line : skipped)
+        store.OnNotEvaluated({line.line, line.text, line.reason});
+    store.CountMoreSkipped(skippedCount - skipped.size());
+}
+
+void EventRecorder::OnNotEvaluated(const NotEvaluated& block) {
+    ++m_events.skippedCount;
+    if (m_skippedListed >= PathStore::kListedSkipped) return;
+    ++m_skippedListed;
+    m_events.skipped.push_back(
+        {block.line, std::string(block.text.substr(0, 256)), std::string(block.reason)});
+}
+
+RecordedEvents EventRecorder::Take() {
+    RecordedEvents taken = std::move(m_events);
+    m_events = RecordedEvents();
+    return taken;
+}
+
+} // namespace toolpath
