@@ -38,7 +38,8 @@ class BlockPass final {
     struct Block {
         std::uint64_t sequence = 0;
         std::uint64_t bytesDone = 0; // of the source, up to the end of this block
-        ByteBuffer input;
+        std::vector<char> storage; // holds the input
+        std::string_view input;
         ByteBuffer output;
         std::size_t lines = 0;
         std::optional<NcError> error;
@@ -61,15 +62,12 @@ class BlockPass final {
         }
     }
 
-    // The next block of the source in a buffer of this thread's own.
+    // The next block of the source, in a buffer of this thread's own.
     bool Take(Block& block) {
         std::lock_guard lock(m_readMutex);
-        std::string_view text;
-        if (Stopped() || !m_reader.NextBlock(text)) return false;
+        if (Stopped() || !m_reader.NextBlock(block.storage, block.input)) return false;
         block.sequence = m_nextSequence++;
         block.bytesDone = m_reader.bytesDone();
-        block.input.clear();
-        block.input.Append(text);
         return true;
     }
 
@@ -78,7 +76,7 @@ class BlockPass final {
         block.output.clear();
         block.error.reset();
         try {
-            block.lines = converter.ConvertText(block.input.view(), block.output);
+            block.lines = converter.ConvertText(block.input, block.output);
         } catch (const NcError& error) {
             block.error = error;
         }
