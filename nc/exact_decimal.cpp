@@ -1,7 +1,6 @@
 #include "exact_decimal.h"
 
 #include <array>
-#include <charconv>
 #include <cstring>
 
 namespace nc {
@@ -72,25 +71,26 @@ std::optional<ExactDecimal> ParseExactDecimal(std::string_view text) {
 }
 
 char* WriteScaledUnits(char* out, bool negative, std::uint64_t units, int decimals) {
-    char digits[24];
-    const auto length =
-        static_cast<int>(std::to_chars(digits, digits + sizeof digits, units).ptr - digits);
-    if (negative && units != 0) *out++ = '-';
-    const int intLength = length - decimals;
-    if (intLength <= 0) {
-        *out++ = '0';
-        *out++ = '.';
-        std::memset(out, '0', static_cast<std::size_t>(-intLength));
-        out += -intLength;
-        std::memcpy(out, digits, static_cast<std::size_t>(length));
-        return out + length;
+    // Built backwards from the last digit: the digits after the point (leading
+    // zeros included), the point, the integer part (at least "0"), the sign;
+    // then copied in one piece.
+    char text[48];
+    char* const end = text + sizeof text;
+    char* at = end;
+    const bool withSign = negative && units != 0;
+    for (int digit = 0; digit < decimals; ++digit) {
+        *--at = static_cast<char>('0' + units % 10);
+        units /= 10;
     }
-    std::memcpy(out, digits, static_cast<std::size_t>(intLength));
-    out += intLength;
-    if (decimals == 0) return out;
-    *out++ = '.';
-    std::memcpy(out, digits + intLength, static_cast<std::size_t>(decimals));
-    return out + decimals;
+    if (decimals > 0) *--at = '.';
+    do {
+        *--at = static_cast<char>('0' + units % 10);
+        units /= 10;
+    } while (units != 0);
+    if (withSign) *--at = '-';
+    const auto length = static_cast<std::size_t>(end - at);
+    std::memcpy(out, at, length);
+    return out + length;
 }
 
 } // namespace nc
