@@ -84,19 +84,26 @@ class BlockPass final {
     }
 
     // Waits for the block's turn and writes it; false when the pass stops.
+    // The turn is held without the lock, so that other threads take and
+    // convert blocks while this one writes.
     bool Write(LineConverter& converter, Block& block) {
-        std::unique_lock lock(m_turnMutex);
-        m_turn.wait(lock, [&] { return m_stopped || m_nextToWrite == block.sequence; });
-        if (m_stopped) return false;
+        {
+            std::unique_lock lock(m_turnMutex);
+            m_turn.wait(lock, [&] { return m_stopped || m_nextToWrite == block.sequence; });
+            if (m_stopped) return false;
+        }
         if (m_carriedState != m_startState) Convert(converter, block, m_carriedState);
         if (block.error) {
-            StopWith(block.error->atLine(m_linesWritten + block.error->line()), {});
+            Fail(block.error->atLine(m_linesWritten + block.error->line()), {});
             return false;
         }
         m_writer.Write(block.output.view());
         m_linesWritten += static_cast<std::int64_t>(block.lines);
         m_carriedState = block.endState;
-        ++m_nextToWrite;
+        {
+            std::lock_guard lock(m_turnMutex);
+            ++m_nextToWrite;
+        }
         m_turn.notify_all();
         return true;
     }
@@ -129,11 +136,13 @@ class BlockPass final {
     std::mutex m_readMutex; // guards the reader and m_nextSequence
     std::uint64_t m_nextSequence = 0;
 
+    // Only the thread whose block's turn it is uses the writer and these.
+    int m_carriedState;
+    std::int64_t m_linesWritten = 0;
+
     std::mutex m_turnMutex; // guards everything below
     std::condition_variable m_turn;
     std::uint64_t m_nextToWrite = 0;
-    int m_carriedState;
-    std::int64_t m_linesWritten = 0;
     bool m_stopped = false;
     std::optional<NcError> m_failure;
     std::exception_ptr m_otherFailure;
