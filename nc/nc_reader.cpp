@@ -12,9 +12,10 @@
 namespace nc {
 namespace {
 
-// 256 KiB reads: large enough for the speed of the page cache, small enough
-// that fresh buffer pages (costly to fault in) stay few.
-constexpr std::size_t kChunkSize = std::size_t{1} << 18;
+// 512 KiB reads: few enough blocks that handing them between threads costs
+// little, small enough that the buffers of eight converting threads stay
+// within a few megabytes.
+constexpr std::size_t kChunkSize = std::size_t{1} << 19;
 constexpr std::size_t kMinBuffer = 4096;
 // Lines read after the file-form question arrive in pieces of this length.
 constexpr std::size_t kPieceLength = 499;
