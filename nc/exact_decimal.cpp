@@ -38,35 +38,37 @@ void IncrementDigits(std::string& digits) {
 }
 
 std::optional<ExactDecimal> ParseExactDecimal(std::string_view text) {
-    std::size_t i = 0;
-    const std::size_t n = text.size();
-    while (i < n && text[i] == ' ')
-        ++i;
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    while (at != end && *at == ' ')
+        ++at;
     ExactDecimal result;
-    if (i < n && text[i] == '-') {
+    if (at != end && *at == '-') {
         result.negative = true;
-        ++i;
+        ++at;
     }
+    const char* const numberStart = at;
+    // Digits are significant from the first that is not 0, which is when the
+    // mantissa stops being 0.
     int significant = 0;
-    bool anyDigit = false;
     bool point = false;
-    for (; i < n; ++i) {
-        const char c = text[i];
-        if (c >= '0' && c <= '9') {
-            anyDigit = true;
-            if (point) ++result.scale;
-            if (significant > 0 || c != '0') ++significant;
-            result.mantissa = result.mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+    for (; at != end; ++at) {
+        const auto digit = static_cast<unsigned>(static_cast<unsigned char>(*at) - '0');
+        if (digit <= 9) {
+            result.mantissa = result.mantissa * 10 + digit;
+            significant += result.mantissa != 0 ? 1 : 0;
+            result.scale += point ? 1 : 0;
             if (significant > kExactDigits || result.scale > 18) return std::nullopt;
-        } else if (c == '.' && !point) {
+        } else if (*at == '.' && !point) {
             point = true;
         } else {
             break;
         }
     }
-    while (i < n && text[i] == ' ')
-        ++i;
-    if (i != n || (!anyDigit && !point)) return std::nullopt;
+    if (at == numberStart) return std::nullopt; // neither a digit nor a point
+    while (at != end && *at == ' ')
+        ++at;
+    if (at != end) return std::nullopt;
     return result;
 }
 
