@@ -12,10 +12,9 @@
 namespace nc {
 namespace {
 
-// 512 KiB reads: few enough blocks that handing them between threads costs
-// little, small enough that the buffers of eight converting threads stay
-// within a few megabytes.
-constexpr std::size_t kChunkSize = std::size_t{1} << 19;
+// 256 KiB reads: large enough for the speed of the page cache, small enough
+// that fresh buffer pages (costly to fault in) stay few.
+constexpr std::size_t kChunkSize = std::size_t{1} << 18;
 constexpr std::size_t kMinBuffer = 4096;
 // Lines read after the file-form question arrive in pieces of this length.
 constexpr std::size_t kPieceLength = 499;
