@@ -38,7 +38,7 @@ class BlockPass final {
     struct Block {
         std::uint64_t sequence = 0;
         std::uint64_t bytesDone = 0; // of the source, up to the end of this block
-        std::vector<char> storage; // holds the input
+        std::vector<char> storage;   // holds the input
         std::string_view input;
         ByteBuffer output;
         std::size_t lines = 0;
