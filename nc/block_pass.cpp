@@ -38,7 +38,8 @@ class BlockPass final {
     struct Block {
         std::uint64_t sequence = 0;
         std::uint64_t bytesDone = 0; // of the source, up to the end of this block
-        ByteBuffer input;
+        std::vector<char> storage;   // holds the input
+        std::string_view input;
         ByteBuffer output;
         std::size_t lines = 0;
         std::optional<NcError> error;
@@ -61,15 +62,12 @@ class BlockPass final {
         }
     }
 
-    // The next block of the source in a buffer of this thread's own.
+    // The next block of the source, in a buffer of this thread's own.
     bool Take(Block& block) {
         std::lock_guard lock(m_readMutex);
-        std::string_view text;
-        if (Stopped() || !m_reader.NextBlock(text)) return false;
+        if (Stopped() || !m_reader.NextBlock(block.storage, block.input)) return false;
         block.sequence = m_nextSequence++;
         block.bytesDone = m_reader.bytesDone();
-        block.input.clear();
-        block.input.Append(text);
         return true;
     }
 
@@ -78,7 +76,7 @@ class BlockPass final {
         block.output.clear();
         block.error.reset();
         try {
-            block.lines = converter.ConvertText(block.input.view(), block.output);
+            block.lines = converter.ConvertText(block.input, block.output);
         } catch (const NcError& error) {
             block.error = error;
         }
@@ -86,19 +84,26 @@ class BlockPass final {
     }
 
     // Waits for the block's turn and writes it; false when the pass stops.
+    // The turn is held without the lock, so that other threads take and
+    // convert blocks while this one writes.
     bool Write(LineConverter& converter, Block& block) {
-        std::unique_lock lock(m_turnMutex);
-        m_turn.wait(lock, [&] { return m_stopped || m_nextToWrite == block.sequence; });
-        if (m_stopped) return false;
+        {
+            std::unique_lock lock(m_turnMutex);
+            m_turn.wait(lock, [&] { return m_stopped || m_nextToWrite == block.sequence; });
+            if (m_stopped) return false;
+        }
         if (m_carriedState != m_startState) Convert(converter, block, m_carriedState);
         if (block.error) {
-            StopWith(block.error->atLine(m_linesWritten + block.error->line()), {});
+            Fail(block.error->atLine(m_linesWritten + block.error->line()), {});
             return false;
         }
         m_writer.Write(block.output.view());
         m_linesWritten += static_cast<std::int64_t>(block.lines);
         m_carriedState = block.endState;
-        ++m_nextToWrite;
+        {
+            std::lock_guard lock(m_turnMutex);
+            ++m_nextToWrite;
+        }
         m_turn.notify_all();
         return true;
     }
@@ -131,11 +136,13 @@ class BlockPass final {
     std::mutex m_readMutex; // guards the reader and m_nextSequence
     std::uint64_t m_nextSequence = 0;
 
+    // Only the thread whose block's turn it is uses the writer and these.
+    int m_carriedState;
+    std::int64_t m_linesWritten = 0;
+
     std::mutex m_turnMutex; // guards everything below
     std::condition_variable m_turn;
     std::uint64_t m_nextToWrite = 0;
-    int m_carriedState;
-    std::int64_t m_linesWritten = 0;
     bool m_stopped = false;
     std::optional<NcError> m_failure;
     std::exception_ptr m_otherFailure;

@@ -1,7 +1,6 @@
 #include "exact_decimal.h"
 
 #include <array>
-#include <charconv>
 #include <cstring>
 
 namespace nc {
@@ -39,58 +38,61 @@ void IncrementDigits(std::string& digits) {
 }
 
 std::optional<ExactDecimal> ParseExactDecimal(std::string_view text) {
-    std::size_t i = 0;
-    const std::size_t n = text.size();
-    while (i < n && text[i] == ' ')
-        ++i;
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    while (at != end && *at == ' ')
+        ++at;
     ExactDecimal result;
-    if (i < n && text[i] == '-') {
+    if (at != end && *at == '-') {
         result.negative = true;
-        ++i;
+        ++at;
     }
+    const char* const numberStart = at;
+    // Digits are significant from the first that is not 0, which is when the
+    // mantissa stops being 0.
     int significant = 0;
-    bool anyDigit = false;
     bool point = false;
-    for (; i < n; ++i) {
-        const char c = text[i];
-        if (c >= '0' && c <= '9') {
-            anyDigit = true;
-            if (point) ++result.scale;
-            if (significant > 0 || c != '0') ++significant;
-            result.mantissa = result.mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+    for (; at != end; ++at) {
+        const auto digit = static_cast<unsigned>(static_cast<unsigned char>(*at) - '0');
+        if (digit <= 9) {
+            result.mantissa = result.mantissa * 10 + digit;
+            significant += result.mantissa != 0 ? 1 : 0;
+            result.scale += point ? 1 : 0;
             if (significant > kExactDigits || result.scale > 18) return std::nullopt;
-        } else if (c == '.' && !point) {
+        } else if (*at == '.' && !point) {
             point = true;
         } else {
             break;
         }
     }
-    while (i < n && text[i] == ' ')
-        ++i;
-    if (i != n || (!anyDigit && !point)) return std::nullopt;
+    if (at == numberStart) return std::nullopt; // neither a digit nor a point
+    while (at != end && *at == ' ')
+        ++at;
+    if (at != end) return std::nullopt;
     return result;
 }
 
 char* WriteScaledUnits(char* out, bool negative, std::uint64_t units, int decimals) {
-    char digits[24];
-    const auto length =
-        static_cast<int>(std::to_chars(digits, digits + sizeof digits, units).ptr - digits);
-    if (negative && units != 0) *out++ = '-';
-    const int intLength = length - decimals;
-    if (intLength <= 0) {
-        *out++ = '0';
-        *out++ = '.';
-        std::memset(out, '0', static_cast<std::size_t>(-intLength));
-        out += -intLength;
-        std::memcpy(out, digits, static_cast<std::size_t>(length));
-        return out + length;
+    // Built backwards from the last digit: the digits after the point (leading
+    // zeros included), the point, the integer part (at least "0"), the sign;
+    // then copied in one piece.
+    char text[48];
+    char* const end = text + sizeof text;
+    char* at = end;
+    const bool withSign = negative && units != 0;
+    for (int digit = 0; digit < decimals; ++digit) {
+        *--at = static_cast<char>('0' + units % 10);
+        units /= 10;
     }
-    std::memcpy(out, digits, static_cast<std::size_t>(intLength));
-    out += intLength;
-    if (decimals == 0) return out;
-    *out++ = '.';
-    std::memcpy(out, digits + intLength, static_cast<std::size_t>(decimals));
-    return out + decimals;
+    if (decimals > 0) *--at = '.';
+    do {
+        *--at = static_cast<char>('0' + units % 10);
+        units /= 10;
+    } while (units != 0);
+    if (withSign) *--at = '-';
+    const auto length = static_cast<std::size_t>(end - at);
+    std::memcpy(out, at, length);
+    return out + length;
 }
 
 } // namespace nc

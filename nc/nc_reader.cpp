@@ -206,6 +206,25 @@ bool NcReader::NextBlock(std::string_view& block) {
     return false;
 }
 
+bool NcReader::NextBlock(std::vector<char>& storage, std::string_view& block) {
+    if (m_mode != Mode::Text) {
+        if (!NextBlock(block)) return false;
+        storage.assign(block.begin(), block.end());
+        block = std::string_view(storage.data(), storage.size());
+        return true;
+    }
+    if (!NextTextBlock(block)) return false;
+    // The block stays in the buffer given away; only the bytes read after it,
+    // mostly part of a line, move to the buffer taken in exchange.
+    const std::size_t rest = m_end - m_begin;
+    storage.resize(std::max(storage.size(), m_buffer.size()));
+    storage.swap(m_buffer);
+    if (rest > 0) std::memcpy(m_buffer.data(), storage.data() + m_begin, rest);
+    m_begin = 0;
+    m_end = rest;
+    return true;
+}
+
 bool NcReader::Next(std::string_view& line) {
     while (!m_blockLines.Next(line)) {
         std::string_view block;

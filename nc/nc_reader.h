@@ -35,6 +35,10 @@ class NcReader final {
     // text may have none); the view stays valid until the next call. After the
     // file-form question was answered Yes, each piece comes with a CR LF.
     bool NextBlock(std::string_view& block);
+    // As NextBlock, with the block's bytes kept in `storage`, whose memory the
+    // reader takes for reading on: a block handed to another thread needs no
+    // copy. The view stays valid while `storage` is left alone.
+    bool NextBlock(std::vector<char>& storage, std::string_view& block);
 
     // The next line without its terminator; do not mix with NextBlock.
     bool Next(std::string_view& line);
