@@ -94,15 +94,16 @@ class AccessibleLabelsTest : public QObject {
             return [this, letter] { QTest::keyClick(m_window->fileList(), letter); };
         };
         if (window == "main") {
-            CheckLabels(*m_window, {{"Label1", Path("nc")}, {"Label2", "2 Files"}, {"Label3", "名前"}});
+            CheckLabels(*m_window,
+                        {{"Label1", Path("nc")}, {"Label2", "2 Files"}, {"Label3", "名前"}});
         } else if (window == "rename") {
             QString description;
             QVERIFY(DriveDialog<fileopsui::RenameDialog>(key('r'), [&](auto& dialog) {
                 CheckLabels(dialog, {{"Label1", kName}});
                 // What the label is stays said, as its description.
-                description =
-                    QAccessible::queryAccessibleInterface(dialog.template findChild<QLabel*>("Label1"))
-                        ->text(QAccessible::Description);
+                description = QAccessible::queryAccessibleInterface(
+                                  dialog.template findChild<QLabel*>("Label1"))
+                                  ->text(QAccessible::Description);
             }));
             QCOMPARE(description, QString("変更前の名前"));
         } else if (window == "insert") {

@@ -782,7 +782,8 @@ class ExternalAppsTest : public QObject {
         QCOMPARE(boxes.boxes[0].icon, platform::MessageIcon::Application);
         QCOMPARE(boxes.boxes[0].text.split('\n').front(), QString("Tornwel Ver2.25"));
         QVERIFY(boxes.boxes[0].caption.startsWith("Tornwel Ver2.25"));
-        QVERIFY(boxes.boxes[0].text.contains("GNU 一般公衆利用許諾書 第3版以降 (GPL-3.0-or-later)"));
+        QVERIFY(
+            boxes.boxes[0].text.contains("GNU 一般公衆利用許諾書 第3版以降 (GPL-3.0-or-later)"));
     }
 
     void homePageMailAndFileManagerGoToTheDesktop() {

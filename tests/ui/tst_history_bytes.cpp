@@ -78,13 +78,20 @@ class HistoryBytesTest : public QObject {
     void chosenEntryKeepsItsBytes_data() {
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("listFile");
-        QTest::newRow("path box") << "path" << "MainPath.LST";
-        QTest::newRow("mask box") << "mask" << "Mask.LST";
-        QTest::newRow("copy destination") << "copy" << "PATH.LST";
-        QTest::newRow("move destination") << "move" << "PATH.LST";
-        QTest::newRow("find name") << "find" << "FIND.LST";
-        QTest::newRow("join name") << "join" << "NAME.LST";
-        QTest::newRow("split destination") << "split" << "PATH.LST";
+        QTest::newRow("path box") << "path"
+                                  << "MainPath.LST";
+        QTest::newRow("mask box") << "mask"
+                                  << "Mask.LST";
+        QTest::newRow("copy destination") << "copy"
+                                          << "PATH.LST";
+        QTest::newRow("move destination") << "move"
+                                          << "PATH.LST";
+        QTest::newRow("find name") << "find"
+                                   << "FIND.LST";
+        QTest::newRow("join name") << "join"
+                                   << "NAME.LST";
+        QTest::newRow("split destination") << "split"
+                                           << "PATH.LST";
     }
     void chosenEntryKeepsItsBytes() {
         QFETCH(QString, box);
@@ -111,11 +118,11 @@ class HistoryBytesTest : public QObject {
             QCOMPARE(m_window->state().FileMask, entry);
         } else if (box == "copy" || box == "move") {
             QVERIFY(testsupport::SelectRows(*m_window, {"A.NC"}));
-            QVERIFY(DriveDialog<fileopsui::CopyMoveDialog>(
-                [&] { Key(box == "copy" ? 'c' : 'm'); },
-                [](fileopsui::CopyMoveDialog& dialog) {
-                    ChooseAndEnter(dialog.destinationBox(), 1);
-                }));
+            QVERIFY(DriveDialog<fileopsui::CopyMoveDialog>([&] { Key(box == "copy" ? 'c' : 'm'); },
+                                                           [](fileopsui::CopyMoveDialog& dialog) {
+                                                               ChooseAndEnter(
+                                                                   dialog.destinationBox(), 1);
+                                                           }));
             QVERIFY(Exists(entry + "/A.NC"));
             QCOMPARE(Exists(NcBytes("A.NC")), box == "copy");
         } else if (box == "find") {
