@@ -72,6 +72,10 @@ common options:
 
 exit status: 0 success, 1 a conversion failed (nothing written for that file),
 2 usage error
+
+Tornwel is free software: you can redistribute it and/or modify it under the
+terms of the GNU General Public License, version 3 or (at your option) any
+later version (GPL-3.0-or-later). It comes with no warranty.
 )";
 
 std::string DefaultOutput(const std::string& file, const std::string& name) {

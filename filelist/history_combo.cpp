@@ -99,16 +99,29 @@ void HistoryCombo::MoveToTop(const std::string& text) {
 std::vector<std::string> HistoryCombo::Entries() const {
     std::vector<std::string> entries;
     for (int i = 0; i < m_box.count(); ++i)
-        entries.push_back(m_box.itemData(i).toByteArray().toStdString());
+        entries.push_back(Bytes(i));
     return entries;
 }
 
+// The shown text stands for the bytes it was shown from: the entry picked, the
+// text set last, or another entry shown the same; typed text is UTF-8.
 std::string HistoryCombo::Text() const {
-    return m_box.currentText().toStdString();
+    const QString shown = m_box.currentText();
+    const int current = m_box.currentIndex();
+    if (current >= 0 && m_box.itemText(current) == shown) return Bytes(current);
+    if (platform::DisplayText(m_setText) == shown) return m_setText;
+    const int entry = m_box.findText(shown, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (entry >= 0) return Bytes(entry);
+    return shown.toStdString();
 }
 
 void HistoryCombo::SetText(const std::string& text) {
+    m_setText = text;
     m_box.setEditText(platform::DisplayText(text));
+}
+
+std::string HistoryCombo::Bytes(int index) const {
+    return m_box.itemData(index).toByteArray().toStdString();
 }
 
 void HistoryCombo::SetEntries(const std::vector<std::string>& entries) {

@@ -25,16 +25,19 @@ class HistoryCombo final {
     // A pick from the list: the text goes to the top, nothing is cut.
     void MoveToTop(const std::string& text);
     std::vector<std::string> Entries() const;
-    // The typed text, as bytes.
+    // The text in the box as bytes: an entry's or a set text's own bytes,
+    // whatever their encoding; typed text as UTF-8.
     std::string Text() const;
     void SetText(const std::string& text);
 
   private:
     void SetEntries(const std::vector<std::string>& entries);
+    std::string Bytes(int index) const;
 
     QComboBox& m_box;
     std::string m_path;
     HistoryMatch m_match;
+    std::string m_setText;
 };
 
 } // namespace filelist

@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -16,12 +17,41 @@ constexpr const char* kKindTexts[] = {"名前", "ｻｲｽﾞ", "種類", "日�
 // Item 0 descending ("D"), item 1 ascending.
 constexpr const char* kDirectionTexts[] = {"降順", "昇順"};
 
+// Every arrow key moves through a group in its order, as in a column: Up and
+// Left to the previous button, Down and Right to the next, whichever way the
+// group is laid out. The button reached is chosen when the one left was.
+class GroupArrowKeys final : public QObject {
+  public:
+    explicit GroupArrowKeys(QButtonGroup* group) : QObject(group), m_group(group) {}
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        int step = 0;
+        if (key == Qt::Key_Up || key == Qt::Key_Left) step = -1;
+        if (key == Qt::Key_Down || key == Qt::Key_Right) step = 1;
+        auto* from = qobject_cast<QAbstractButton*>(watched);
+        if (step == 0 || !from) return false;
+        if (QAbstractButton* to = m_group->button(m_group->id(from) + step)) {
+            if (from->isChecked()) to->click();
+            to->setFocus(step < 0 ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+        }
+        return true;
+    }
+
+  private:
+    QButtonGroup* m_group;
+};
+
 QButtonGroup* AddRadioGroup(QGroupBox* box, const char* const* texts, int count, int columns) {
     auto* group = new QButtonGroup(box);
+    auto* keys = new GroupArrowKeys(group);
     auto* layout = new QGridLayout(box);
     for (int i = 0; i < count; ++i) {
         auto* button = new QRadioButton(texts[i], box);
         group->addButton(button, i);
+        button->installEventFilter(keys);
         layout->addWidget(button, i / columns, i % columns);
     }
     return group;

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-    cmake ninja-build g++ libtsan2 clang libclang-rt-14-dev pkg-config
+    cmake ninja-build ccache g++ libtsan2 clang libclang-rt-14-dev pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-ipafont-gothic fonts-ipafont-mincho adwaita-icon-theme hicolor-icon-theme

@@ -226,6 +226,7 @@ QFrame* MainWindow::BuildStatusPanel() {
     layout->setVerticalSpacing(0);
     m_pathLabel = new QLabel("Path", panel);
     m_pathLabel->setObjectName("Label1");
+    m_pathLabel->setTextFormat(Qt::PlainText); // a name is shown as it is, never as markup
     m_countLabel = new QLabel("file", panel);
     m_countLabel->setObjectName("Label2");
     m_sortLabel = new QLabel("Sort", panel);

@@ -45,7 +45,7 @@ void ShellCommands::Menu_controlClick() {
 void ShellCommands::Menu_verClick() {
     const QString application = AboutApplicationText(m_host.state());
     platform::ShowAbout(m_host.hostWindow(), application + " のバージョン情報",
-                        application + "\n" + kMakerNotice);
+                        application + "\n" + kMakerNotice + "\n\n" + kLicenceNotice);
 }
 
 void ShellCommands::Menu_hpClick() {

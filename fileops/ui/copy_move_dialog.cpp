@@ -104,24 +104,11 @@ void CopyMoveDialog::done(int result) {
 
 void CopyMoveDialog::Button3Click() {
     const std::string& current = state().CurrentDir;
-    m_chosenFolder =
+    const std::string chosen =
         platform::BrowseForFolder(this, kBrowseTitle + platform::DisplayText(current), current);
-    m_history.SetText(m_chosenFolder);
-    if (!m_chosenFolder.empty()) m_okButton->setEnabled(true);
+    m_history.SetText(chosen);
+    if (!chosen.empty()) m_okButton->setEnabled(true);
     m_destinationBox->setFocus();
-}
-
-std::string CopyMoveDialog::BoxBytes() const {
-    const QString text = m_destinationBox->currentText();
-    for (int i = 0; i < m_destinationBox->count(); ++i) {
-        if (m_destinationBox->itemText(i) == text) {
-            return m_destinationBox->itemData(i).toByteArray().toStdString();
-        }
-    }
-    if (!m_chosenFolder.empty() && platform::DisplayText(m_chosenFolder) == text) {
-        return m_chosenFolder;
-    }
-    return ncui::TypedBytes(text);
 }
 
 void CopyMoveDialog::Button1Click() {
@@ -130,7 +117,7 @@ void CopyMoveDialog::Button1Click() {
         return;
     }
     // A refused destination is kept in the history too.
-    m_history.Push(BoxBytes());
+    m_history.Push(m_history.Text());
     m_okButton->setEnabled(false);
     const auto destination = Destination();
     if (!destination) {
@@ -142,7 +129,7 @@ void CopyMoveDialog::Button1Click() {
 
 std::optional<std::string> CopyMoveDialog::Destination() {
     app::MainState& s = state();
-    s.WorkPath = platform::WithoutTrailingSeparator(BoxBytes());
+    s.WorkPath = platform::WithoutTrailingSeparator(m_history.Text());
     const std::string folder = platform::TypedPathOnDisk(
         s.WorkPath, s.CurrentDir, QFile::encodeName(QDir::homePath()).toStdString());
     if (!platform::IsRootPath(folder) && !platform::FolderExists(folder)) {

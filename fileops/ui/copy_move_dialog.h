@@ -40,8 +40,6 @@ class CopyMoveDialog final : public ncui::PassDialog {
     void FormShow();
     void Button1Click();
     void Button3Click();
-    // The box's text as bytes: a history entry keeps its own bytes.
-    std::string BoxBytes() const;
     // The checked destination folder; nothing when it was refused.
     std::optional<std::string> Destination();
     bool CreateDestination(const std::string& folder);
@@ -56,7 +54,6 @@ class CopyMoveDialog final : public ncui::PassDialog {
     QPushButton* m_okButton;
     QPushButton* m_cancelButton;
     std::vector<std::string> m_names;
-    std::string m_chosenFolder; // the last folder from the chooser, as bytes
 };
 
 } // namespace fileopsui

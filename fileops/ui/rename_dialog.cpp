@@ -45,7 +45,8 @@ RenameDialog::RenameDialog(QWidget* parent)
     setObjectName("RNameForm");
     setWindowTitle("名前変更");
     m_oldNameLabel->setFont(platform::FixedPitchFontOfPoints(10));
-    m_oldNameLabel->setAccessibleName("変更前の名前");
+    // Read as shown, the old name; what it is goes in the description.
+    m_oldNameLabel->setAccessibleDescription("変更前の名前");
     auto* editLabel = AddLabel(this, "新しい名前を入力", "LabeledEdit1Label");
     editLabel->setBuddy(m_edit);
     m_edit->setObjectName("LabeledEdit1");

@@ -57,7 +57,8 @@ TransferProgressDialog::TransferProgressDialog(QWidget* owner, const QString& ca
     setModal(true);
     m_nameLabel->setObjectName("NameLabel");
     m_nameLabel->setFixedWidth(kNameWidth);
-    m_nameLabel->setAccessibleName("処理中のﾌｧｲﾙ");
+    m_nameLabel->setTextFormat(Qt::PlainText);
+    m_nameLabel->setAccessibleDescription("処理中のﾌｧｲﾙ");
     m_fileCountLabel->setObjectName("FileCountLabel");
     m_byteCountLabel->setObjectName("ByteCountLabel");
     m_progressBar->setObjectName("ProgressBar1");
@@ -187,6 +188,8 @@ void TransferProgressDialog::ShowProgress(const fileops::TransferProgress& progr
     m_nameLabel->setText(
         m_nameLabel->fontMetrics().elidedText(name, Qt::ElideMiddle, m_nameLabel->width()));
     m_nameLabel->setToolTip(name);
+    // A screen reader reads the whole name, not the shortened one.
+    m_nameLabel->setAccessibleName(name);
     m_fileCountLabel->setText(QString(kFileCount).arg(progress.filesDone).arg(progress.filesTotal));
     m_byteCountLabel->setText(
         QString(kByteCount).arg(ByteText(progress.bytesDone), ByteText(progress.bytesTotal)));

@@ -19,7 +19,9 @@ ConversionDialog::ConversionDialog(app::CommandHost& host, const QString& captio
       m_outputLabel(new QLabel(this)), m_letterBox(new QLineEdit(this)), m_form(new QGridLayout),
       m_okButton(AddButton("ＯＫ", "Button1")), m_progressBar(AddProgressBar()) {
     m_sourceLabel->setObjectName("Label2");
+    m_sourceLabel->setTextFormat(Qt::PlainText); // a name is shown as it is, never as markup
     m_outputLabel->setObjectName("Label3");
+    m_outputLabel->setTextFormat(Qt::PlainText);
     m_letterBox->setObjectName("Edit1");
     auto* letterCaption = new QLabel(letterLabel, this);
     letterCaption->setObjectName("Label1");

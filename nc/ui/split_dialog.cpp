@@ -52,6 +52,7 @@ SplitDialog::SplitDialog(app::CommandHost& host)
                 filelist::HistoryMatch::Exact),
       m_okButton(AddButton("ＯＫ", "Button1")), m_progressBar(AddProgressBar()) {
     m_sourceLabel->setObjectName("Label1");
+    m_sourceLabel->setTextFormat(Qt::PlainText); // a name is shown as it is, never as markup
     m_programList->setObjectName("ListBox1");
     m_programList->setAccessibleName("分割ﾌﾟﾛｸﾞﾗﾑ");
     m_destinationBox->setObjectName("ComboBox1");

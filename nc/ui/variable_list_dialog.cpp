@@ -42,6 +42,7 @@ VariableListDialog::VariableListDialog(app::CommandHost& host)
       m_progressBar(AddProgressBar()) {
     setWindowFlag(Qt::WindowMinimizeButtonHint);
     m_sourceLabel->setObjectName("Label1");
+    m_sourceLabel->setTextFormat(Qt::PlainText); // a name is shown as it is, never as markup
     m_tabs->setObjectName("PageControl1");
     for (int kind = 0; kind < kKinds; ++kind) {
         auto* page = new QWidget(m_tabs);

@@ -167,6 +167,13 @@ TEST(CliBatch, OneOutputNameIsRefusedForSeveralFiles) {
     EXPECT_EQ(ListNames(dir.path()), "A.NC B.NC");
 }
 
+TEST(Cli, HelpNamesTheLicence) {
+    const auto result = Nc({"--help"});
+    EXPECT_NE(result.out.find("GNU General Public License, version 3 or (at your option) any"),
+              std::string::npos);
+    EXPECT_NE(result.out.find("(GPL-3.0-or-later)"), std::string::npos);
+}
+
 TEST(CliBatch, HelpShowsSeveralFiles) {
     const auto result = Nc({"--help"});
     EXPECT_NE(result.out.find("FILE FILE..."), std::string::npos);

@@ -409,6 +409,45 @@ class BoxesSortingTest : public QObject {
         QCOMPARE(m_window->sortLabel()->text(), QString("ソートタイプ： 更新日時   向き： 昇順"));
     }
 
+    // Each group moves with every arrow key, whichever way it is laid out;
+    // the first and the last button stay where they are.
+    void sortDialogArrowsMoveThroughEachGroup_data() {
+        QTest::addColumn<bool>("direction");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("direction down") << true << "D" << int(Qt::Key_Down) << "昇順";
+        QTest::newRow("direction up") << true << "U" << int(Qt::Key_Up) << "降順";
+        QTest::newRow("direction right") << true << "D" << int(Qt::Key_Right) << "昇順";
+        QTest::newRow("direction left") << true << "U" << int(Qt::Key_Left) << "降順";
+        QTest::newRow("direction up at first") << true << "D" << int(Qt::Key_Up) << "降順";
+        QTest::newRow("direction down at last") << true << "U" << int(Qt::Key_Down) << "昇順";
+        QTest::newRow("kind down") << false << "S" << int(Qt::Key_Down) << "種類";
+        QTest::newRow("kind up") << false << "S" << int(Qt::Key_Up) << "名前";
+        QTest::newRow("kind right") << false << "T" << int(Qt::Key_Right) << "日付";
+        QTest::newRow("kind left") << false << "T" << int(Qt::Key_Left) << "ｻｲｽﾞ";
+        QTest::newRow("kind down at last") << false << "A" << int(Qt::Key_Down) << "属性";
+    }
+    void sortDialogArrowsMoveThroughEachGroup() {
+        QFETCH(bool, direction);
+        QFETCH(QString, from);
+        QFETCH(int, key);
+        QFETCH(QString, chosen);
+        Open(Path("nc"));
+        m_window->state().SortKey = direction ? "N" : from.toStdString();
+        m_window->state().SortDirection = direction ? from.toStdString() : "U";
+        QVERIFY(DriveDialog<filelist::SortDialog>(
+            [&] { m_window->OpenSortDialog(); },
+            [&](filelist::SortDialog& dialog) {
+                QButtonGroup* group = direction ? dialog.directions() : dialog.kinds();
+                QAbstractButton* start = group->checkedButton();
+                start->setFocus();
+                QTRY_VERIFY(start->hasFocus());
+                QTest::keyClick(start, Qt::Key(key));
+                QCOMPARE(group->checkedButton()->text(), chosen);
+            }));
+    }
+
     void sortDialogCancelChangesNothing() {
         Open(Path("nc"));
         QDir().mkpath(Path("nc/LATE"));

@@ -804,7 +804,7 @@ class ExternalAppsTest : public QObject {
         QVERIFY(boxes.boxes[0].text.startsWith("ファイル " + shortcut + " に書き込めません。\n"));
     }
 
-    void aboutBoxNamesTheVersion() {
+    void aboutBoxNamesTheVersionAndTheLicence() {
         Open();
         BoxRecorder boxes;
         Item("Menu_version")->trigger();
@@ -812,6 +812,8 @@ class ExternalAppsTest : public QObject {
         QCOMPARE(boxes.boxes[0].icon, platform::MessageIcon::Application);
         QCOMPARE(boxes.boxes[0].text.split('\n').front(), QString("Tornwel Ver2.25"));
         QVERIFY(boxes.boxes[0].caption.startsWith("Tornwel Ver2.25"));
+        QVERIFY(
+            boxes.boxes[0].text.contains("GNU 一般公衆利用許諾書 第3版以降 (GPL-3.0-or-later)"));
     }
 
     void homePageMailAndFileManagerGoToTheDesktop() {
