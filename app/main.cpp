@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tornwel: a file manager for the part programs of NC machine tools.
 
 #include "application_setup.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Times decimal point insertion of a generated CAM program run from the main
 # window (file selected, I, OK in the dialog; dialog_pass_bench) beside
 # `tornwel-nc insert` of the same file, and checks that both write the same

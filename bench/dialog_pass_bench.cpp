@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decimal point insertion run from the main window as a user runs it: the
 // file selected in the list, I pressed, OK clicked in the dialog. Run by
 // bench/dialog_bench.sh:

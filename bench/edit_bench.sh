@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Times the program edits of tornwel-nc (renumber, clean) on the generated
 # CAM-style program of bench/nc_bench.sh beside cp of the same file, with the
 # peak memory of each; then on the same program made one single program with a

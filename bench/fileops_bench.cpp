@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file operations as bench/fileops_bench.sh times them:
 //   fileops_bench tree FOLDER FOLDERS FILES BYTES   makes FOLDERS x FILES files of BYTES
 //   fileops_bench copy DESTINATION SOURCE...        copies like the copy dialog

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The copy engine and the trash beside the system's tools:
 #   a 1 GiB file copied (beside cp; target at most 1.1 x its time),
 #   a tree of 10,000 files of 20 KiB, about 200 MB (beside cp -r; target 1.3 x),

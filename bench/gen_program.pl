@@ -1,4 +1,5 @@
 #!/usr/bin/perl
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Writes a CAM-style NC program of about SIZE megabytes to standard output:
 # G01 moves with X/Y/Z/F values, CR LF line ends, a program number every
 # 20,000 lines and a few macro variables. With "int" the values carry no

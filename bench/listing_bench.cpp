@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Measurements of the file list, run by bench/listing_bench.sh:
 //   listing_bench refresh FOLDER   RefreshFileList of FOLDER: seconds and memory per row,
 //                                  then a re-sort of its rows by each key

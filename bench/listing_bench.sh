@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Lists a folder of 100,000 files (a few hundred subfolders, mixed extensions)
 # and reports, in one run: RefreshFileList until the model is filled and
 # sorted beside `ls -l` of the same folder, the memory per row above the empty

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Times every conversion of tornwel-nc on a generated CAM-style program beside
 # cp of the same file (the I/O floor) and a perl one-liner doing the same kind
 # of work, and reports the peak memory of each; then runs each conversion once

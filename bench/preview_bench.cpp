@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Measurements of the toolpath preview on one file, run by
 // bench/preview_bench.sh:
 //   preview_bench FILE

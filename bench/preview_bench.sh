@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Times the toolpath preview on the generated CAM-style program of the engine
 # benchmark (100 MB) and on one of LARGE_MEGABYTES (copies of it): from the P
 # key in the main window's list to the whole picture drawn, the longest time

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Times tornwel-nc stats on the conversion benchmark's generated CAM program
 # beside cp of the same file (the I/O floor), with the peak memory of each;
 # then runs it once on a program of LARGE_MEGABYTES (copies of the first) for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Measurements of the text viewer on one file, run by bench/viewer_bench.sh:
 //   viewer_bench FILE TEXT
 // The main window lists the file's folder with the file selected; prints the

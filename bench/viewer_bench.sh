@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Times the text viewer on generated CAM-style programs of 30 MB and of
 # LARGE_MEGABYTES (copies of a 100 MB program with a last program added 1 MB
 # before the end), each selected in the main window's list: the V key to the

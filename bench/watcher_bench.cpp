@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Measurements of the folder watcher, run by bench/watcher_bench.sh:
 //   watcher_bench FOLDER IDLE_SECONDS FILES
 // watches FOLDER, lets the event loop wait IDLE_SECONDS with nothing changing

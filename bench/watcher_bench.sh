@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The folder watcher, in one run: the processor time it takes while it waits
 # with nothing changing (target: zero within the clock's resolution), and for a
 # burst of file creations in the watched folder the number of FolderChanged

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tornwel-nc: the NC conversions without a window.
 
 #include "batch_outputs.h"

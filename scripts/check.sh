@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds, and runs the whole test suite: the core
 # tests under AddressSanitizer and UndefinedBehaviorSanitizer (clang, in the
 # build that also holds the fuzz targets), a short run of each fuzz target, the
@@ -19,6 +20,8 @@ stage_done() {
 
 bash scripts/setup.sh
 source scripts/compiler_cache.sh
+# Every source, build file and script names its licence.
+bash scripts/spdx.sh check
 stage_done "packages"
 
 echo "== build: ASan + UBSan (clang, with the fuzz targets)"

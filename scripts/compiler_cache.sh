@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the build scripts from the top of the clone: every compile goes
 # through ccache, whose cache stays in the user's cache folder, outside the
 # clone. Paths are hashed relative to the clone, so a clone in another folder

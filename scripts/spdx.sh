@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The licence line at the top of every source file, build file and script:
 #   C++:               // SPDX-License-Identifier: GPL-3.0-or-later   (first line)
 #   CMake, shell, Perl: # SPDX-License-Identifier: GPL-3.0-or-later   (first line,

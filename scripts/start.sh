@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Quick start: installs what is missing, builds and starts Tornwel.
 set -euo pipefail
 here="$(dirname "$0")"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "text_viewer_accessible.h"
 
 #include "text_viewer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The external programs: the command table and its Alt+letter keys, the
 // editor, the Alt overlay, and the small commands handed to the desktop.
 

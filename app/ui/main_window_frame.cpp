@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The controls of the main window, built as the tables of the frame give them.
 
 #include "application_setup.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // RefreshFileList: the folder into the list, the status labels and the focus.
 
 #include "main_window.h"

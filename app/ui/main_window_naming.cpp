@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rename, file search and filter, and file information on their menu items,
 // tool buttons and list keys.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The toolpath preview on its tool button, its menu item and the P key.
 
 #include "command_binding.h"

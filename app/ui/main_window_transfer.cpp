@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Delete, copy, move and new folder on their tool buttons, menu items and keys.
 
 #include "command_binding.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor_setting_dialog.h"
 
 #include "command_frame.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "external_app_commands.h"
 
 #include "alt_overlay.h"

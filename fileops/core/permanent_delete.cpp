@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "permanent_delete.h"
 
 #include "folder_names.h"

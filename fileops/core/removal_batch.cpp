@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "removal_batch.h"
 
 #include "system_reason.h"

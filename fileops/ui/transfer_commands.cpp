@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfer_commands.h"
 
 #include "copy_move_dialog.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfer_progress_dialog.h"
 
 #include "conflict_question.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "trash_entries.h"
 
 #include "display_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "conversion_commands.h"
 
 #include "axis_doubling_dialog.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "variable_list_dialog.h"
 
 #include "command_frame.h"

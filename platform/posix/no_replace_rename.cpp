@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "no_replace_rename.h"
 
 #include <cerrno>

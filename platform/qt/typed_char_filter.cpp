@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "typed_char_filter.h"
 
 #include "message_box.h"

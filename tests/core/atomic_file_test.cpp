@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files written through a temporary file: what the folder holds before, after
 // and instead of a Commit, also when a signal ends the writing process.
 

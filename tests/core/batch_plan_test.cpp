@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The check that commands taking several files run before converting: which
 // inputs are converted, and which are refused with what reason.
 

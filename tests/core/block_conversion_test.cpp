@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole blocks, converted left to right and on several threads, must give the
 // bytes of the line-by-line walk with the general number rules.
 

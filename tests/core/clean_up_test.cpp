@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "clean_up.h"
 #include "nc_error.h"
 #include "temp_dir.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The widget-free parts of the NC commands: the split's option file and the
 // test for a file whose text is empty.
 

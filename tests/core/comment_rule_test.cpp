@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Comments in parentheses are documentation to axis doubling and decimal point
 // insertion: neither read nor changed, and a value never runs across one. Each
 // case is checked on the line-by-line walk, on the block conversion (a short

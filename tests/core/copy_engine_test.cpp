@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Copying files and folders: what arrives, what is asked, what a cancel or a
 // refusal leaves behind.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renames never replace an existing entry, whatever the name looks like.
 
 #include "entry_rename.h"

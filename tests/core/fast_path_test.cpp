@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exact fast paths of the value rewrites must write the same bytes as the
 // general extended-precision path, or decline.
 

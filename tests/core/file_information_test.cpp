@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The size line and the attributes of the file information.
 
 #include "file_information.h"

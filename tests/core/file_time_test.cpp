@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The date and time boxes of the file information and the time they store.
 
 #include "file_time.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "encoding.h"
 #include "history_list.h"
 #include "temp_dir.h"

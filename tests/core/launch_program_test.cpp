@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor_command.h"
 #include "external_command.h"
 #include "launch_program.h"

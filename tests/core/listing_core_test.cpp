@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "file_mask.h"
 #include "folder_reader.h"
 #include "free_space.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Moving files and folders: a rename within a file system, a copy and a
 // removal across, and never a source lost on the way.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The filter pattern and the name search, on characters as the user sees them.
 
 #include "file_mask.h"

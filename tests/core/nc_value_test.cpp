@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "nc_error.h"
 #include "nc_value.h"
 

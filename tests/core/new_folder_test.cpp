@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // New folders take the first free name of 新規ﾌｫﾙﾀﾞ, 新規ﾌｫﾙﾀﾞ(2) ... (99).
 
 #include "new_folder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Case changes of names: only half-width letters change, and never a byte
 // that belongs to a double-byte character.
 

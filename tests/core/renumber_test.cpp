@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "nc_error.h"
 #include "renumber.h"
 #include "temp_dir.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The split copies runs of ordinary lines in one piece; the files must hold
 // what the line-by-line description of the split writes.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The path a start is given: which argument it is and what it names.
 
 #include "start_target.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Canned cycles: the moves of each hole, repeats, pecks and cycle data.
 
 #include "toolpath_fixtures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Positions, straight moves and arcs.
 
 #include "toolpath_fixtures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Blocks the interpreter does not follow: listed with line and reason, and
 // changing no state.
 

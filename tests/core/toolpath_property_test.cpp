@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A program with integer counts and the same program with decimal points
 // inserted by the engine give the same figures.
 

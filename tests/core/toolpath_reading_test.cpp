@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the interpreter reads a text: lines, blocks, words and numbers.
 
 #include "toolpath_fixtures.h"

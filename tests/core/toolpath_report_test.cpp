@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The figures as JSON and as a table.
 
 #include "toolpath_fixtures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The interpretation settings in the section Toolpath of the settings file.
 
 #include "ini_document.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Time: feeds per minute and per revolution, rapids, dwells, the lathe's G96.
 
 #include "toolpath_fixtures.h"

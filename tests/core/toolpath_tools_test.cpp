@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tools: T selects, M06 changes; programs without M06 change at T.
 
 #include "toolpath_fixtures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The trash: where entries go, what is recorded, what is refused and why.
 
 #include "fileops_fixtures.h"

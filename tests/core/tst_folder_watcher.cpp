@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The folder watcher on real folders: which changes it reports, and when.
 
 #include "folder_watcher.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The variable list, found "#" by "#" over whole blocks and over parts of a
 // large file side by side, must list what the walk of each line from its end
 // finds.

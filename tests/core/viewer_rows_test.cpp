@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rows of the viewer's text: line breaks, the NUL that ends the text,
 // long lines cut into rows, and finding rows in files of several megabytes.
 

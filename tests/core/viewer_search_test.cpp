@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The viewer's search through the bytes of a file: repeated finds, match
 // case, CP932 characters, the NUL that ends the text and the seams between
 // the chunks read.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the viewer reads a file's bytes as text: the encoding decided from the
 // first bytes, rows decoded without ever failing, character boundaries.
 

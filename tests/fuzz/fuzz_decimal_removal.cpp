@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "fuzz_line_conversion.h"
 
 // The default set, a set with a bracket and a number character in it, and a single letter.

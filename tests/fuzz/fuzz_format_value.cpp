@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // FormatNcValue on any finite value: the shape of the text is always the pattern's.
 #include "nc_value.h"
 

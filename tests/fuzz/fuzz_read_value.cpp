@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ReadNcValue on any text; the exact fast path never accepts what it rejects.
 #include "exact_decimal.h"
 #include "nc_value.h"

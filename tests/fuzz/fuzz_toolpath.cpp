@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The toolpath interpreter on any bytes: no crash, no sanitizer report, and
 // the same figures whether the text comes whole or in chunks.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a temporary prefix and checks the tree as a user
 # meets it: both programs run from there, the desktop entry, manual pages and
 # completion are valid, and the window keeps its settings per user.

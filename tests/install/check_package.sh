@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from the configured build tree and checks it:
 # control fields, file list, and lintian without errors.
 set -euo pipefail

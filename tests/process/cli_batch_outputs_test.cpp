@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tornwel-nc with several files never writes over one of its inputs and never
 // converts one file twice, however the files are spelt.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tornwel-nc command as a user runs it: arguments, files, exit status.
 
 #include "encoding.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tornwel-nc plot as a user runs it: pictures written in place, refusals.
 
 #include "run_process.h"

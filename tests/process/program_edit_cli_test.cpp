@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tornwel-nc renumber and clean as a user runs them.
 
 #include "run_process.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starting the program on a path, and a later start handing its path to the
 // running instance, with real processes of the program.
 

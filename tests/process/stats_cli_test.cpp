@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tornwel-nc stats as a user runs it: options, exit status, JSON lines.
 
 #include "run_process.h"

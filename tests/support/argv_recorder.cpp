@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A stand-in program for launch tests. It writes what it received and where it
 // ran to the file named by TORNWEL_ARGV_RECORD, then exits. The record is three
 // parts, each ended by a NUL byte: the working folder, the open descriptors

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Labels that show data (a name, a path, a count, a size) are read by a
 // screen reader as they are shown: their accessible name is the data, never
 // a description of it, and a name that looks like markup stays as it is.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The path and mask boxes with their history lists, header clicks and the
 // sort dialog, through the real main window.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The conversions of one file in the main window: the selection checks, the
 // file-form question, the dialogs of axis doubling and decimal points, and
 // their passes, driven with keys and clicks as a user would.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A command's pass runs beside the GUI thread: the window keeps handling
 // events, the progress bar follows, and a close asked for meanwhile waits for
 // the pass to end.

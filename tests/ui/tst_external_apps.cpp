@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The external programs in the main window: the command table, Alt+A..Z with
 // the argument dialog starting a real program that records what it received,
 // the Alt overlay, the editor and its setting, and the commands handed to the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Delete, copy, move and new folder in the real main window, on real files
 // under a temporary folder, with a temporary home for the trash.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file search, the filter dialog and the file information dialog in the
 // main window, on real files.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every box with a history list hands back an entry's own bytes when it is
 // chosen: a name in CP932 (not UTF-8) reaches the command and the list
 // unchanged.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file list driven from the keyboard and the folder buttons: the single
 // keys, opening rows, the parent folder step and the folder chooser.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // RefreshFileList through the real main window on fixture folders.
 
 #include "system_reason.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window driven as a user would, on the offscreen platform.
 
 #include "ui_helpers.h"

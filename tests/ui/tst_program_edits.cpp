@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renumbering and clean-up in the main window: the menu items, the selection
 // checks and file-form question they share with the conversions, their
 // dialogs and options kept in the settings file, and the completion box with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renaming in the main window: in place in the file list, with the rename
 // dialog for one row and with the group dialog for several, on real files.
 

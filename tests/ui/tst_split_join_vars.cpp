@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The split, the join and the variable list in the main window, with their
 // option file and history lists, driven with keys and clicks as a user would.
 

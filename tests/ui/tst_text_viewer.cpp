@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text viewer on its own: files in CP932 and UTF-8, the NUL that ends
 // the text, scrolling through a file of megabytes, the search box and its
 // walk through the matches, the accessible text, closing, the caption.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The toolpath picture drawn to an image: ink where the program's path
 // goes in each view and nowhere else; the same picture for a program and
 // its decimal-point insertion; a lathe program in its half plane.

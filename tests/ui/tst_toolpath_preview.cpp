@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The toolpath preview driven as a user would: P in the file list, the
 // refusals, the views and their keys, fit, zoom and pan, the link between
 // text and drawing, cancel on close, reload and the settings.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "move_lookup.h"
 
 #include "move_pieces.h"
