@@ -169,6 +169,10 @@ class ExternalAppsTest : public QObject {
     // main window back its activation, which its shortcuts need.
     void PressLetter(char letter) {
         QVERIFY(testsupport::Activate(*m_window));
+        // The window can report itself active while the dialog just closed is
+        // still the application's active window; a shortcut then finds none.
+        QTRY_VERIFY(QApplication::activeWindow() == m_window.get() &&
+                    !QApplication::activeModalWidget());
         QTest::keyClick(m_window.get(), Qt::Key(Qt::Key_A + (letter - 'A')), Qt::AltModifier);
     }
 
