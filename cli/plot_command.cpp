@@ -3,6 +3,7 @@
 
 #include "file_batch.h"
 #include "plot_file.h"
+#include "toolpath_options.h"
 
 #include <QGuiApplication>
 #include <charconv>
@@ -71,9 +72,8 @@ class PlotParser {
 
   private:
     bool TakeOption(const std::string& arg, std::string& error) {
-        const bool known = arg == "-o" || arg == "--view" || arg == "--size" ||
-                           arg == "--machine" || arg == "--increment" || arg == "--rapid" ||
-                           arg == "--clearance" || arg == "--max-spindle";
+        const bool known =
+            arg == "-o" || arg == "--view" || arg == "--size" || IsToolpathSettingOption(arg);
         if (!known) {
             error = "unknown option '" + arg + "'";
             return false;
@@ -99,32 +99,7 @@ class PlotParser {
             error = "--size takes WIDTHxHEIGHT, each 16 to 20000 pixels";
             return size.has_value();
         }
-        return TakeSetting(arg, value, error);
-    }
-
-    bool TakeSetting(const std::string& arg, const std::string& value, std::string& error) {
-        toolpath::ToolpathSettings& settings = m_request.settings;
-        if (arg == "--machine") {
-            const auto machine = toolpath::MachineFromText(value);
-            if (machine) settings.machine = *machine;
-            error = "--machine takes mill or lathe";
-            return machine.has_value();
-        }
-        if (arg == "--increment") {
-            const auto decimals = toolpath::IncrementDecimalsFromText(value);
-            if (decimals) settings.incrementDecimals = *decimals;
-            error = "--increment takes one of 1 0.1 0.01 0.001 0.0001 0.00001 0.000001";
-            return decimals.has_value();
-        }
-        const auto number = toolpath::PositiveNumberFromText(value);
-        if (!number) {
-            error = arg + " takes a positive number";
-            return false;
-        }
-        (arg == "--rapid"       ? settings.rapidRate
-         : arg == "--clearance" ? settings.peckClearance
-                                : settings.maxSpindle) = *number;
-        return true;
+        return TakeToolpathSetting(arg, value, m_request.settings, error);
     }
 
     const std::vector<std::string>& m_args;

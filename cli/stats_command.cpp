@@ -4,6 +4,7 @@
 #include "file_batch.h"
 #include "stats_report.h"
 #include "text_interpreter.h"
+#include "toolpath_options.h"
 #include "toolpath_stats.h"
 
 #include <cstdio>
@@ -48,11 +49,8 @@ class StatsParser {
 
   private:
     bool TakeOption(const std::string& arg, std::string& error) {
-        toolpath::ToolpathSettings& settings = m_options.settings;
         if (arg == "--json") return (m_options.json = true);
-        const bool known = arg == "--machine" || arg == "--increment" || arg == "--rapid" ||
-                           arg == "--clearance" || arg == "--max-spindle";
-        if (!known) {
+        if (!IsToolpathSettingOption(arg)) {
             error = "unknown option '" + arg + "'";
             return false;
         }
@@ -60,28 +58,7 @@ class StatsParser {
             error = arg + " needs a value";
             return false;
         }
-        const std::string& value = m_args[++m_index];
-        if (arg == "--machine") {
-            const auto machine = toolpath::MachineFromText(value);
-            if (machine) settings.machine = *machine;
-            error = "--machine takes mill or lathe";
-            return machine.has_value();
-        }
-        if (arg == "--increment") {
-            const auto decimals = toolpath::IncrementDecimalsFromText(value);
-            if (decimals) settings.incrementDecimals = *decimals;
-            error = "--increment takes one of 1 0.1 0.01 0.001 0.0001 0.00001 0.000001";
-            return decimals.has_value();
-        }
-        const auto number = toolpath::PositiveNumberFromText(value);
-        if (!number) {
-            error = arg + " takes a positive number";
-            return false;
-        }
-        (arg == "--rapid"       ? settings.rapidRate
-         : arg == "--clearance" ? settings.peckClearance
-                                : settings.maxSpindle) = *number;
-        return true;
+        return TakeToolpathSetting(arg, m_args[++m_index], m_options.settings, error);
     }
 
     const std::vector<std::string>& m_args;
