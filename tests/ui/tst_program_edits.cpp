@@ -71,7 +71,8 @@ class ProgramEditsTest : public QObject {
     }
     void cleanup() { m_window.reset(); }
 
-    void itemsEndTheConversionMenu() {
+    // The two edits follow the six conversions, before the preview's group.
+    void itemsFollowTheConversions() {
         auto* menu = m_window->findChild<QMenu*>("Menu_convert");
         QVERIFY(menu);
         QStringList names;
@@ -80,10 +81,11 @@ class ProgramEditsTest : public QObject {
             names << action->objectName();
             captions << action->text();
         }
-        QCOMPARE(names.mid(names.size() - 3),
+        const qsizetype first = names.indexOf("Menu_renumber");
+        QCOMPARE(first, qsizetype{6});
+        QCOMPARE(names.mid(first - 1, 3),
                  (QStringList{"Menu_lst", "Menu_renumber", "Menu_cleanup"}));
-        QCOMPARE(captions.mid(captions.size() - 2),
-                 (QStringList{"ｼｰｹﾝｽ番号振り直し", "ﾌﾟﾛｸﾞﾗﾑ整理"}));
+        QCOMPARE(captions.mid(first, 2), (QStringList{"ｼｰｹﾝｽ番号振り直し", "ﾌﾟﾛｸﾞﾗﾑ整理"}));
     }
 
     void selectionChecks_data() {
