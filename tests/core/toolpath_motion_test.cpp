@@ -141,6 +141,7 @@ TEST(ToolpathArcs, BlocksThatCannotBeDrawnAreNotEvaluated) {
         {"G02 X0 Y0 R10. F100"},   // R arc ending where it starts
         {"G02 R10. F100"},         // the same, without axis words
         {"G02 X10. F100"},         // no centre
+        {"G02 F100"},              // naming the arc, without axis words or centre
         {"G17 G02 X10. K5. F100"}, // no centre in the plane
         {"G02 X10. I0 J0 F100"},   // radius 0
         {"G18 G03 X10. J5. F100"}, // J is not in the ZX plane

@@ -56,8 +56,10 @@ std::string_view Interpreter::PlanArc(const NcBlock& block, const ModalState& st
     const char vLetter = kOffsetLetter[axes.v];
     const bool hasOffset = block.Has(hLetter) || block.Has(vLetter);
     if (!hasRadius && !hasOffset) {
-        // A block with no axis word and no centre (an F alone) moves nothing.
-        if (!plan.named[0] && !plan.named[1] && !plan.named[2]) return {};
+        // A block under a modal arc with no axis word and no centre (an F
+        // alone) moves nothing; one that names G02/G03 itself needs a centre.
+        const bool namesArc = block.g.motion == 2 || block.g.motion == 3;
+        if (!namesArc && !plan.named[0] && !plan.named[1] && !plan.named[2]) return {};
         return "arc without R or centre";
     }
     plan.kind = PlanKind::Arc;
