@@ -46,17 +46,10 @@ class Parser {
             return std::nullopt;
         }
         m_options.command = command->second;
-        bool onlyFiles = false;
-        for (m_index = 1; m_index < m_args.size(); ++m_index) {
-            const std::string& arg = m_args[m_index];
-            if (onlyFiles || arg == "-" || arg.empty() || arg[0] != '-') {
-                m_options.files.push_back(arg);
-            } else if (arg == "--") {
-                onlyFiles = true;
-            } else if (!TakeOption(arg)) {
-                return std::nullopt;
-            }
-        }
+        m_index = 1;
+        if (!WalkArguments(m_args, m_index, m_options.files,
+                           [this](const std::string& arg) { return TakeOption(arg); }))
+            return std::nullopt;
         if (!CheckCommand()) return std::nullopt;
         return m_options;
     }
@@ -171,6 +164,23 @@ class Parser {
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
     return Parser(args, error).Parse();
+}
+
+bool WalkArguments(const std::vector<std::string>& args, std::size_t& index,
+                   std::vector<std::string>& files,
+                   const std::function<bool(const std::string&)>& takeOption) {
+    bool onlyFiles = false;
+    for (; index < args.size(); ++index) {
+        const std::string& arg = args[index];
+        if (onlyFiles || arg == "-" || arg.empty() || arg[0] != '-') {
+            files.push_back(arg);
+        } else if (arg == "--") {
+            onlyFiles = true;
+        } else if (!takeOption(arg)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 const char* const kUsage = R"(usage:

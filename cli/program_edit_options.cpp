@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "program_edit_options.h"
 
+#include "cli_options.h"
+
 #include <charconv>
 #include <cstdint>
 
@@ -17,17 +19,10 @@ class EditParser final {
 
     std::optional<ProgramEditOptions> Parse() {
         m_options.clean = m_args[0] == "clean";
-        bool onlyFiles = false;
-        for (m_index = 1; m_index < m_args.size(); ++m_index) {
-            const std::string& arg = m_args[m_index];
-            if (onlyFiles || arg == "-" || arg.empty() || arg[0] != '-') {
-                m_options.files.push_back(arg);
-            } else if (arg == "--") {
-                onlyFiles = true;
-            } else if (!TakeOption(arg)) {
-                return std::nullopt;
-            }
-        }
+        m_index = 1;
+        if (!WalkArguments(m_args, m_index, m_options.files,
+                           [this](const std::string& arg) { return TakeOption(arg); }))
+            return std::nullopt;
         if (!CheckFiles()) return std::nullopt;
         return m_options;
     }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "stats_command.h"
 
+#include "cli_options.h"
 #include "file_batch.h"
 #include "stats_report.h"
 #include "text_interpreter.h"
@@ -29,17 +30,10 @@ class StatsParser {
     explicit StatsParser(const std::vector<std::string>& args) : m_args(args) {}
 
     std::optional<StatsOptions> Parse(std::string& error) {
-        bool onlyFiles = false;
-        for (m_index = 0; m_index < m_args.size(); ++m_index) {
-            const std::string& arg = m_args[m_index];
-            if (onlyFiles || arg == "-" || arg.empty() || arg[0] != '-') {
-                m_options.files.push_back(arg);
-            } else if (arg == "--") {
-                onlyFiles = true;
-            } else if (!TakeOption(arg, error)) {
-                return std::nullopt;
-            }
-        }
+        m_index = 0;
+        if (!WalkArguments(m_args, m_index, m_options.files,
+                           [&](const std::string& arg) { return TakeOption(arg, error); }))
+            return std::nullopt;
         if (m_options.files.empty()) {
             error = "stats needs a file";
             return std::nullopt;
