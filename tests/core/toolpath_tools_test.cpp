@@ -31,6 +31,9 @@ TEST(ToolpathTools, WhichToolMakesEachFeedMove) {
         {{"G00 X0 Y0 Z0", "T5", "G01 X10. F100", "O2", "G00 X0 Y0 Z0", "T6", "G01 X1. F100", "M06",
           "X3.", "O3", "G00 X0 Y0 Z0", "G01 X7. F100"},
          {{5, 10}, {0, 8}, {6, 2}}},
+        // The last M word of a block is its M: M06 then M08 changes nothing.
+        {{"T1 M06", "G00 X0 Y0 Z0", "T2 M06 M08", "G01 X10. F100", "T3 M08 M06", "X15."},
+         {{1, 10}, {3, 5}}},
         // An M06 in a block that is not evaluated does not count.
         {{"G00 X0 Y0 Z0", "T1", "G01 X10. F100", "M06 #1=1"}, {{1, 10}}},
         // Rapids make no tool entry.

@@ -440,9 +440,10 @@ void BlockScanner::StoreWord(const WordValue& word) {
 void BlockScanner::StoreM(int code) {
     if (code == 98 || code == 198) {
         Reject("subprogram call");
-    } else if (code == 6) {
-        m_block.toolChange = true;
+        return;
     }
+    // As with any letter given twice, the last M word is the block's M.
+    m_block.toolChange = code == 6;
 }
 
 void BlockScanner::StoreG(const WordValue& word) {
