@@ -3,7 +3,6 @@
 
 #include "edit_pass.h"
 #include "sequence_numbering.h"
-#include "text_lines.h"
 
 #include <optional>
 
@@ -14,38 +13,23 @@ class CleanEditor final : public LineEditor {
   public:
     CleanEditor(const CleanOptions& options, EditReport& report)
         : m_options(options), m_report(report),
-          m_scout([this](std::string_view line) { return BeforeNumbers(line, false); }) {}
+          m_finder(NumberMode::Remove,
+                   [this](std::string_view line) { return BeforeNumbers(line, false); }) {}
 
     bool Surveys() const override { return m_options.numbers; }
 
     // The numbers are looked at as the steps before them leave the line: a
     // quick look for jumps first, then, in a file with jumps, every line.
     bool SurveyBlock(std::string_view text) override {
-        if (!m_surveying) {
-            m_scout.Block(text);
-            return true;
-        }
-        TextLines lines(text);
-        std::string_view line;
-        while (lines.Next(line)) {
-            if (const auto prepared = BeforeNumbers(line, false)) m_survey->Line(*prepared);
-        }
+        m_finder.Block(text);
         return true;
     }
 
     bool EndSurvey() override {
-        if (!m_surveying) {
-            auto named = std::move(m_scout).Finish();
-            if (!named.empty()) {
-                m_survey.emplace(NumberMode::Remove, std::move(named));
-                m_surveying = true;
-                return true;
-            }
-        }
+        if (m_finder.EndLook()) return true;
         RenumberOptions numbering;
         numbering.mode = NumberMode::Remove;
-        m_numbering.emplace(numbering, m_survey ? std::move(*m_survey).Finish() : JumpTargets{},
-                            m_report);
+        m_numbering.emplace(numbering, std::move(m_finder).Finish(), m_report);
         return false;
     }
 
@@ -116,9 +100,7 @@ class CleanEditor final : public LineEditor {
 
     CleanOptions m_options;
     EditReport& m_report;
-    JumpScout m_scout;
-    bool m_surveying = false;
-    std::optional<JumpTargetSurvey> m_survey;
+    JumpTargetFinder m_finder;
     std::optional<SequenceNumbering> m_numbering;
     ByteBuffer m_numbered;
     std::string m_scratch[2];

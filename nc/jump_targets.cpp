@@ -151,4 +151,32 @@ JumpTargets JumpTargetSurvey::Finish() && {
     return std::move(m_targets);
 }
 
+void JumpTargetFinder::Block(std::string_view text) {
+    if (!m_survey) {
+        m_scout.Block(text);
+        return;
+    }
+    TextLines lines(text);
+    std::string_view line;
+    while (lines.Next(line)) {
+        if (!m_prepare) {
+            m_survey->Line(line);
+        } else if (const auto prepared = m_prepare(line)) {
+            m_survey->Line(*prepared);
+        }
+    }
+}
+
+bool JumpTargetFinder::EndLook() {
+    if (m_survey) return false;
+    auto named = std::move(m_scout).Finish();
+    if (named.empty()) return false;
+    m_survey.emplace(m_mode, std::move(named));
+    return true;
+}
+
+JumpTargets JumpTargetFinder::Finish() && {
+    return m_survey ? std::move(*m_survey).Finish() : JumpTargets{};
+}
+
 } // namespace nc

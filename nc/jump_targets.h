@@ -115,4 +115,26 @@ class JumpTargetSurvey final {
     JumpTargets m_targets;
 };
 
+// The looks an edit takes before numbering: a quick one for the numbers jumps
+// name, then, only in a file with jumps, one through every line for the blocks
+// they lead to.
+class JumpTargetFinder final {
+  public:
+    explicit JumpTargetFinder(NumberMode mode, JumpScout::Prepare prepare = {})
+        : m_mode(mode), m_prepare(prepare), m_scout(std::move(prepare)) {}
+
+    // Looks through a text of whole lines in the current look.
+    void Block(std::string_view text);
+    // Ends the current look; true when the file is to be read once more.
+    bool EndLook();
+    // The targets found, once EndLook has returned false.
+    JumpTargets Finish() &&;
+
+  private:
+    NumberMode m_mode;
+    JumpScout::Prepare m_prepare;
+    JumpScout m_scout;
+    std::optional<JumpTargetSurvey> m_survey;
+};
+
 } // namespace nc

@@ -2,7 +2,6 @@
 #include "renumber.h"
 
 #include "edit_pass.h"
-#include "text_lines.h"
 
 #include <optional>
 
@@ -19,28 +18,13 @@ class RenumberEditor final : public LineEditor {
     // A quick look for jumps first; only a file with jumps is surveyed line
     // by line for the numbers they lead to.
     bool SurveyBlock(std::string_view text) override {
-        if (!m_surveying) {
-            m_scout.Block(text);
-            return true;
-        }
-        TextLines lines(text);
-        std::string_view line;
-        while (lines.Next(line))
-            m_survey->Line(line);
+        m_finder.Block(text);
         return true;
     }
 
     bool EndSurvey() override {
-        if (!m_surveying) {
-            auto named = std::move(m_scout).Finish();
-            if (!named.empty()) {
-                m_survey.emplace(m_options.mode, std::move(named));
-                m_surveying = true;
-                return true;
-            }
-        }
-        m_numbering.emplace(m_options, m_survey ? std::move(*m_survey).Finish() : JumpTargets{},
-                            m_report);
+        if (m_finder.EndLook()) return true;
+        m_numbering.emplace(m_options, std::move(m_finder).Finish(), m_report);
         return false;
     }
 
@@ -53,9 +37,7 @@ class RenumberEditor final : public LineEditor {
   private:
     RenumberOptions m_options;
     EditReport& m_report;
-    JumpScout m_scout;
-    bool m_surveying = false;
-    std::optional<JumpTargetSurvey> m_survey;
+    JumpTargetFinder m_finder{m_options.mode};
     std::optional<SequenceNumbering> m_numbering;
 };
 
