@@ -106,6 +106,8 @@ TEST(ToolpathArcs, FormsPlanesAndDirections) {
         // (the quadrant point at the end's angle lies beyond the end).
         {{"G02 X20. I10.02 F100"}, 10.02 * kPi, {0, 20.04, 0, 10.02, 0, 0}, 1},
         {{"G02 X20. I10.004 F100"}, 10.004 * kPi, {0, 20.008, 0, 10.004, 0, 0}, 0},
+        // A centre at the start: radius 0, a zero-length arc, its end warned.
+        {{"G02 X10. I0 J0 F100"}, 0, {0, 10, 0, 0, 0, 0}, 1},
     };
     for (const auto& c : cases) {
         std::vector<std::string> lines = {"G00 X0 Y0 Z0"};
@@ -143,7 +145,6 @@ TEST(ToolpathArcs, BlocksThatCannotBeDrawnAreNotEvaluated) {
         {"G02 X10. F100"},         // no centre
         {"G02 F100"},              // naming the arc, without axis words or centre
         {"G17 G02 X10. K5. F100"}, // no centre in the plane
-        {"G02 X10. I0 J0 F100"},   // radius 0
         {"G18 G03 X10. J5. F100"}, // J is not in the ZX plane
     };
     for (const auto& lines : cases) {

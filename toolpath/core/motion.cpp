@@ -95,7 +95,6 @@ std::string_view Interpreter::PlanArc(const NcBlock& block, const ModalState& st
         const double oh = block.Has(hLetter) ? Length(block, hLetter, state.inch) : 0;
         const double ov = block.Has(vLetter) ? Length(block, vLetter, state.inch) : 0;
         arc.radius = std::hypot(oh, ov);
-        if (arc.radius == 0) return "arc radius is zero";
         if (!inPlaneKnown) return {};
         ch = sh + oh;
         cv = sv + ov;
