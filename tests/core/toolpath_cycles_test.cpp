@@ -88,6 +88,10 @@ TEST(ToolpathCycles, Pecks) {
         {{"G83 X10. Z-5. R2. Q2. F100"}, 33 + 2 + 1.9 + 4 + 3.9 + 6 + 5.9, 7.3, 0, 1},
         {{"G83 X10. Z-5. R2. Q-2. F100"}, 56.7, 7.3, 0, 1},
         {{"G83 X10. Z-5. R2. Q2000 F100"}, 56.7, 7.3, 0, 1},
+        // A depth of whole pecks takes that many, however the binary
+        // fractions round: 10 pecks each.
+        {{"G99 G73 Z-1. R0 Q0.1 F100"}, 10 + 0.9 + 1, 1.9, 0, 1},
+        {{"G99 G73 Z-1. R2. Q0.3 F100"}, 8 + 0.9 + 3, 3.9, 0, 1},
         // A peck deeper than the hole: one feed.
         {{"G83 X10. Z-5. R2. Q9. F100"}, 33, 7, 0, 1},
     });

@@ -11,6 +11,8 @@ namespace {
 // rather than walked, so that one block takes bounded time.
 constexpr double kWalkedHoles = 1000;
 constexpr double kWalkedPecks = 10000;
+// A quotient of depth by peck this close (relatively) to a whole number is it.
+constexpr double kPeckRounding = 1e-9;
 
 // The sum of |a + k d - c| for k = 0 .. n-1 (d > 0): the terms below c and
 // those above it, each an arithmetic series.
@@ -146,23 +148,28 @@ void Interpreter::Drill(double level, double bottom, bool known) {
 
 void Interpreter::Pecks(double level, double bottom) {
     const double peck = m_state.cycleData.peck;
-    double last = level - peck;
+    // A depth that is a whole number of pecks takes that many, though the
+    // binary quotient may land a hair above it.
+    const double ratio = (level - bottom) / peck;
+    const double whole = std::round(ratio);
+    const double pecks =
+        std::fabs(ratio - whole) <= kPeckRounding * std::max(1.0, whole) ? whole : std::ceil(ratio);
+    // The depth reached by peck k; the last stops at the bottom.
+    const auto depth = [&](double k) { return k >= pecks ? bottom : level - k * peck; };
     Position target = m_state.position;
-    target.v[2] = last;
+    target.v[2] = depth(1);
     MoveTo(MoveKind::Feed, MoveCause::Cycle, target);
-    const double steps = std::ceil((level - bottom) / peck) - 1;
+    const double steps = pecks - 1;
+    double k = 1;
     if (steps > kWalkedPecks) {
         // The first step, the middle ones summed, then the rest walked.
-        PeckStep(level, last, last - peck);
-        SummedPecks(level, last - peck, steps - 2);
-        last = level - steps * peck;
-        m_state.position.v[2] = last;
+        PeckStep(level, depth(1), depth(2));
+        SummedPecks(level, depth(2), steps - 2);
+        k = steps;
+        m_state.position.v[2] = depth(k);
     }
-    while (last > bottom) {
-        const double next = std::max(bottom, last - peck);
-        PeckStep(level, last, next);
-        last = next;
-    }
+    for (; k < pecks; ++k)
+        PeckStep(level, depth(k), depth(k + 1));
 }
 
 // Back out by the clearance (G73) or to R and back (G83), then feed on.
