@@ -78,6 +78,8 @@ TEST(ToolpathTime, LatheSpindleSpeeds) {
             // Inch: ft/min and inches.
             {{"G20 G96 S100", "G00 X4. Z0", "G01 Z-1. F0.01"},
              25.4 / (0.254 * (12 * 100 / (kPi * 4))) * 60},
+            // G50 S0 caps at 0: no feed per minute is known.
+            {{"G50 S0", "G96 S100", "G00 X20. Z0", "G01 Z-10. F0.1"}, 0, 1},
             // G50 with other words sets no cap; O clears it.
             {{"G50 S200", "O1", "G96 S100", "G00 X0 Z0", "G01 Z-10. F0.1"}, 1.5},
         },

@@ -119,6 +119,7 @@ void Interpreter::ApplyModes(const NcBlock& block, ModalState& state) const {
         const double speed = static_cast<double>(block.Value('S'));
         if (m_lathe && IsSpeedCap(block)) {
             state.spindleCap = speed;
+            state.hasSpindleCap = true;
         } else if (state.constantSurface) {
             state.surfaceSpeed = speed;
         } else {

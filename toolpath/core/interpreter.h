@@ -40,7 +40,8 @@ struct ModalState {
     double feed = 0;              // mm per minute or revolution; 0: not known
     double rpm = 0;               // the G97 speed
     double surfaceSpeed = 0;      // the G96 speed, m/min (ft/min under G20)
-    double spindleCap = 0;        // the last G50 S; 0: none
+    double spindleCap = 0;        // the last G50 S, when hasSpindleCap
+    bool hasSpindleCap = false;
     Position position;
     CycleData cycleData;
     std::int64_t tool = 0;

@@ -150,7 +150,7 @@ void Interpreter::ArcTo(const Position& target, const Arc& arc) {
 double Interpreter::SpindleAt(const Position& from) const {
     if (!m_lathe || !m_state.constantSurface) return m_state.rpm;
     if (m_state.surfaceSpeed <= 0) return 0;
-    const double cap = m_state.spindleCap > 0 ? m_state.spindleCap : m_settings.maxSpindle;
+    const double cap = m_state.hasSpindleCap ? m_state.spindleCap : m_settings.maxSpindle;
     const double diameter = 2 * std::fabs(from.v[0]);
     const double speed =
         m_state.inch ? 12 * m_state.surfaceSpeed / (std::numbers::pi * diameter / kMmPerInch)
