@@ -96,11 +96,19 @@ class StallWatch final {
     qint64 m_longest = 0;
 };
 
+// Until the picture of every move in the current frame is shown: a large one
+// is drawn in slices between events.
+void WaitForPicture(toolpath::PathView& view) {
+    view.repaint();
+    while (!view.pictureComplete())
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
 template <typename Action> double TimedRedraw(toolpath::PathView& view, Action action) {
     QElapsedTimer timer;
     timer.start();
     action();
-    view.repaint();
+    WaitForPicture(view);
     return static_cast<double>(timer.nsecsElapsed()) / 1e9;
 }
 
@@ -140,7 +148,7 @@ int main(int argc, char** argv) {
         const StallWatch watch;
         while (!finished)
             QApplication::processEvents(QEventLoop::AllEvents, 5);
-        preview->pathView()->repaint();
+        WaitForPicture(*preview->pathView());
         stall = watch.longestSeconds();
     }
     const double wholePicture = static_cast<double>(whole.nsecsElapsed()) / 1e9;

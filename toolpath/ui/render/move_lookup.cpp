@@ -14,8 +14,10 @@ std::size_t LowerBound(const MoveBlocks& moves, std::uint32_t line) {
     std::size_t first = 0, last = moves.size();
     while (first < last) {
         const std::size_t middle = first + (last - first) / 2;
-        if (moves[middle].line < line) first = middle + 1;
-        else last = middle;
+        if (moves[middle].line < line)
+            first = middle + 1;
+        else
+            last = middle;
     }
     return first;
 }

@@ -2,10 +2,12 @@
 #pragma once
 
 #include "plot_sink.h"
+#include "raster_canvas.h"
 
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
+#include <optional>
 
 class QPainter;
 
@@ -26,10 +28,9 @@ class PainterSink final : public PlotSink {
 
   private:
     void Use(const Stroke& stroke);
-    void RasterLine(const QLineF& line, QRgb color, bool dashed);
 
     QPainter& m_painter;
-    QImage* m_raster;
+    std::optional<RasterCanvas> m_raster;
     QFont m_font;
     QFontMetricsF m_metrics;
 };

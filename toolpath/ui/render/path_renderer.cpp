@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "path_renderer.h"
 
+#include "line_clip.h"
 #include "move_lookup.h"
 #include "move_pieces.h"
+#include "pixel_run.h"
 
 #include <QRectF>
 #include <algorithm>
@@ -23,15 +25,12 @@ constexpr double kHighlightWidth = 3.5;
 constexpr double kHoleRadius = 4;
 constexpr double kAxisPixels = 40;
 constexpr std::size_t kBatch = 4096;
-constexpr double kSamePixel = 0.5 * 0.5; // squared distance within which points merge
 constexpr int kMaxArcPieces = 4096;
 // Beyond this many moves they are drawn one pixel wide without smoothing,
 // which a painter does many times faster.
 constexpr std::size_t kSmoothMoves = 50000;
 
-// Straight pieces of one stroke, gathered and drawn in batches. A run of
-// pieces that stays within a pixel is drawn as one, so that millions of
-// tiny moves cost what their pixels cost.
+// Straight pieces of one stroke, gathered and drawn in batches.
 class Batch final {
   public:
     Batch(PlotSink& sink, Stroke stroke, const QRectF& clip)
@@ -41,34 +40,19 @@ class Batch final {
     Batch& operator=(const Batch&) = delete;
 
     void Add(const QPointF& from, const QPointF& to) {
-        if (!(m_open && from == m_tip)) {
-            Close();
-            m_anchor = m_tip = from;
-            m_open = true;
-        }
-        m_tip = to;
-        const QPointF span = to - m_anchor;
-        if (QPointF::dotProduct(span, span) < kSamePixel) return;
-        Emit(m_anchor, to);
-        m_anchor = to;
+        m_run.Add(from, to, [this](const QLineF& line) { Emit(line); });
     }
 
     void Flush() {
-        Close();
+        m_run.Close([this](const QLineF& line) { Emit(line); });
         if (m_lines.empty()) return;
         m_sink.Lines(m_stroke, m_lines);
         m_lines.clear();
     }
 
   private:
-    void Close() {
-        if (m_open && m_tip != m_anchor) Emit(m_anchor, m_tip);
-        m_open = false;
-    }
-
-    void Emit(const QPointF& from, const QPointF& to) {
-        QLineF line(from, to);
-        if (!Clip(line)) return;
+    void Emit(QLineF line) {
+        if (!ClipLine(line, m_clip)) return;
         m_lines.push_back(line);
         if (m_lines.size() >= kBatch) {
             m_sink.Lines(m_stroke, m_lines);
@@ -76,36 +60,11 @@ class Batch final {
         }
     }
 
-    // Liang-Barsky: the part of a line inside the clip rectangle, so that far
-    // off points of a deep zoom never reach the painter.
-    bool Clip(QLineF& line) const {
-        const double dx = line.dx(), dy = line.dy();
-        double t0 = 0, t1 = 1;
-        const double p[] = {-dx, dx, -dy, dy};
-        const double q[] = {line.x1() - m_clip.left(), m_clip.right() - line.x1(),
-                            line.y1() - m_clip.top(), m_clip.bottom() - line.y1()};
-        for (int edge = 0; edge < 4; ++edge) {
-            if (p[edge] == 0) {
-                if (q[edge] < 0) return false;
-                continue;
-            }
-            const double t = q[edge] / p[edge];
-            if (p[edge] < 0) t0 = std::max(t0, t);
-            else t1 = std::min(t1, t);
-            if (t0 > t1) return false;
-        }
-        const QPointF start = line.p1();
-        line = QLineF(start + QPointF(dx, dy) * t0, start + QPointF(dx, dy) * t1);
-        return true;
-    }
-
     PlotSink& m_sink;
     Stroke m_stroke;
     QRectF m_clip;
     std::vector<QLineF> m_lines;
-    bool m_open = false;
-    QPointF m_anchor;
-    QPointF m_tip;
+    PixelRun m_run;
 };
 
 QRectF ClipRect(const ViewFrame& frame) {
@@ -154,9 +113,8 @@ void DrawScaleBar(const ViewFrame& frame, PlotSink& sink) {
     const double pixels = length * frame.scale;
     const double y = frame.size.height() - 12.0;
     const double x = 12;
-    sink.Lines({kScaleColor, 1, false},
-               {QLineF(x, y, x + pixels, y), QLineF(x, y - 4, x, y + 1),
-                QLineF(x + pixels, y - 4, x + pixels, y + 1)});
+    sink.Lines({kScaleColor, 1, false}, {QLineF(x, y, x + pixels, y), QLineF(x, y - 4, x, y + 1),
+                                         QLineF(x + pixels, y - 4, x + pixels, y + 1)});
     sink.Text(QPointF(x, y - 6), NumberText(length) + " mm", kScaleColor);
 }
 
@@ -169,7 +127,8 @@ void DrawLegend(const PathStore& store, const ViewFrame& frame, PlotSink& sink) 
         const QString name = "T" + QString::number(store.tools()[index]);
         const double right = frame.size.width() - 8.0;
         const double textLeft = right - sink.TextWidth(name);
-        sink.Lines({ToolColor(index), 3, false}, {QLineF(textLeft - 24, y - 4, textLeft - 6, y - 4)});
+        sink.Lines({ToolColor(index), 3, false},
+                   {QLineF(textLeft - 24, y - 4, textLeft - 6, y - 4)});
         sink.Text(QPointF(textLeft, y), name, QColor(0, 0, 0));
         y += 15;
         ++shown;
@@ -177,6 +136,10 @@ void DrawLegend(const PathStore& store, const ViewFrame& frame, PlotSink& sink) 
 }
 
 } // namespace
+
+const QColor& BackgroundColor() {
+    return kBackground;
+}
 
 QColor ToolColor(std::size_t toolIndex) {
     static const QColor kColors[] = {
@@ -195,28 +158,43 @@ int ArcPieces(double radiusPixels, double sweep) {
     return static_cast<int>(std::clamp(pieces, 1.0, static_cast<double>(kMaxArcPieces)));
 }
 
+bool DrawnSmooth(const PathStore& store) {
+    return store.moves().size() <= kSmoothMoves;
+}
+
+Stroke MoveStroke(const StoredMove& move, bool smooth) {
+    if (!move.feed()) return {kRapidColor, smooth ? 1.0 : 0.0, true};
+    return {ToolColor(move.tool), smooth ? kFeedWidth : 0.0, false};
+}
+
 void RenderMoves(const PathStore& store, const ViewFrame& frame, PlotSink& sink,
-                 std::size_t firstMove, std::size_t firstHole) {
+                 std::size_t firstMove, std::size_t firstHole, std::size_t endMove) {
     const QRectF clip = ClipRect(frame);
-    const bool smooth = store.moves().size() <= kSmoothMoves;
-    const double feedWidth = smooth ? kFeedWidth : 0;
+    const bool smooth = DrawnSmooth(store);
     {
         std::vector<std::unique_ptr<Batch>> feeds;
-        Batch rapids(sink, {kRapidColor, smooth ? 1.0 : 0.0, true}, clip);
+        Batch rapids(sink, MoveStroke(StoredMove{}, smooth), clip);
         const MoveBlocks& moves = store.moves();
-        for (std::size_t index = firstMove; index < moves.size(); ++index) {
+        const std::size_t end = endMove == 0 ? moves.size() : std::min(endMove, moves.size());
+        for (std::size_t index = firstMove; index < end; ++index) {
             const StoredMove& move = moves[index];
             Batch* batch = &rapids;
             if (move.feed()) {
                 if (move.tool >= feeds.size()) feeds.resize(move.tool + 1u);
                 auto& feed = feeds[move.tool];
-                if (!feed) feed = std::make_unique<Batch>(sink, Stroke{ToolColor(move.tool), feedWidth, false}, clip);
+                if (!feed) feed = std::make_unique<Batch>(sink, MoveStroke(move, smooth), clip);
                 batch = feed.get();
             }
             ForEachPiece(store, frame, move,
                          [batch](const QPointF& from, const QPointF& to) { batch->Add(from, to); });
         }
     }
+    RenderHoles(store, frame, sink, firstHole);
+}
+
+void RenderHoles(const PathStore& store, const ViewFrame& frame, PlotSink& sink,
+                 std::size_t firstHole) {
+    const QRectF clip = ClipRect(frame);
     const Stroke hole{kHoleColor, 1, false};
     for (std::size_t index = firstHole; index < store.holes().size(); ++index) {
         const auto& position = store.holes()[index].position;
@@ -246,7 +224,7 @@ void RenderDecorations(const PathStore& store, const ViewFrame& frame, PlotSink&
 
 void RenderPath(const PathStore& store, const ViewFrame& frame, PlotSink& sink,
                 const RenderOptions& options) {
-    sink.FillRect(QRectF(QPointF(0, 0), QSizeF(frame.size)), kBackground);
+    sink.FillRect(QRectF(QPointF(0, 0), QSizeF(frame.size)), BackgroundColor());
     RenderMoves(store, frame, sink, 0, 0);
     if (options.highlightLine) RenderHighlight(store, frame, sink, *options.highlightLine);
     if (options.decorations) RenderDecorations(store, frame, sink);

@@ -177,8 +177,8 @@ void PathStore::OnToolRule(ToolRule rule) {
 void PathStore::OnNotEvaluated(const NotEvaluated& block) {
     ++m_skippedCount;
     if (m_skipped.size() >= kListedSkipped) return;
-    m_skipped.push_back({block.line, std::string(block.text.substr(0, 256)),
-                         std::string(block.reason)});
+    m_skipped.push_back(
+        {block.line, std::string(block.text.substr(0, 256)), std::string(block.reason)});
 }
 
 std::uint16_t PathStore::ToolIndex(std::int64_t tool) {

@@ -85,8 +85,7 @@ class MoveBlocks final {
 };
 
 // A point of an arc `t` radians along its sweep from its start.
-std::array<double, 3> ArcPointAt(const StoredArc& arc, const std::array<float, 3>& start,
-                                 double t);
+std::array<double, 3> ArcPointAt(const StoredArc& arc, const std::array<float, 3>& start, double t);
 
 // Keeps what an interpreter reports, compactly, for drawing and for finding
 // the moves of a line.

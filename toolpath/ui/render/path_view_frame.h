@@ -36,6 +36,8 @@ struct ViewFrame {
     // Scales by `factor` keeping the plane point under `pixel` where it is.
     void ZoomAbout(const QPointF& pixel, double factor);
     void Pan(const QPointF& pixels);
+
+    bool operator==(const ViewFrame&) const = default;
 };
 
 // The frame that shows the whole box with a margin.

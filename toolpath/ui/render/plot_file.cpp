@@ -6,6 +6,7 @@
 #include "path_renderer.h"
 #include "path_store.h"
 #include "paths.h"
+#include "picture_build.h"
 #include "svg_sink.h"
 #include "text_interpreter.h"
 
@@ -22,11 +23,13 @@ namespace {
 constexpr std::size_t kMoveBudget = 4'000'000;
 
 std::string PngBytes(const PathStore& store, const ViewFrame& frame) {
-    QImage image(frame.size, QImage::Format_RGB32);
+    PictureBuild build(store, frame);
+    build.Finish();
+    QImage image = build.image();
     {
         QPainter painter(&image);
-        PainterSink sink(painter, &image);
-        RenderPath(store, frame, sink);
+        PainterSink sink(painter);
+        RenderDecorations(store, frame, sink);
     }
     QByteArray bytes;
     QBuffer buffer(&bytes);

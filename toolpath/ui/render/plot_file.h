@@ -26,8 +26,8 @@ struct PlotRequest {
 // Draws a program's toolpath, fitted, into a picture file written under a
 // temporary name and renamed into place. Needs a QGuiApplication for the
 // text of a PNG. Throws std::system_error ("cannot read FILE", "cannot
-// write OUT") when a file cannot be read or written, std::invalid_argument for an output that is the input or has no
-// known extension.
+// write OUT") when a file cannot be read or written, std::invalid_argument for an output that is
+// the input or has no known extension.
 void PlotFile(const PlotRequest& request);
 
 } // namespace toolpath

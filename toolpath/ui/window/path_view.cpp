@@ -8,17 +8,19 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
+#include <chrono>
 #include <cmath>
 
 namespace toolpath {
 namespace {
 
-constexpr double kWheelStep = 1.25; // zoom per notch of the wheel and per + / -
-constexpr double kArrowStep = 40;   // pixels per arrow key
-constexpr int kDragStart = 3;       // pixels a press moves before it is a drag
-constexpr double kClickReach = 8;   // pixels from a move that a click still finds it
-constexpr double kGrowthRoom = 1.5; // while a file is read, the fit leaves room to grow
-constexpr std::size_t kRefitMoves = 50000; // up to this many moves a final fit is quick
+constexpr double kWheelStep = 1.25;             // zoom per notch of the wheel and per + / -
+constexpr double kArrowStep = 40;               // pixels per arrow key
+constexpr int kDragStart = 3;                   // pixels a press moves before it is a drag
+constexpr double kClickReach = 8;               // pixels from a move that a click still finds it
+constexpr double kGrowthRoom = 1.5;             // while a file is read, the fit leaves room to grow
+constexpr std::size_t kRefitMoves = 50000;      // up to this many moves a final fit is quick
+constexpr std::chrono::milliseconds kSlice(20); // drawing between two looks at the events
 
 // Whether the frame shows the whole box.
 bool Shows(const ViewFrame& frame, const Box3& box) {
@@ -52,6 +54,9 @@ PathView::PathView(const PathStore& store, QWidget* parent) : QWidget(parent), m
     setMinimumSize(200, 150);
     setAccessibleName("ﾂｰﾙﾊﾟｽ図");
     m_frame = FitFrame(m_store.box(), View::Plan, false, size());
+    m_buildSlices.setSingleShot(true);
+    m_buildSlices.setInterval(0);
+    connect(&m_buildSlices, &QTimer::timeout, this, qOverload<>(&QWidget::update));
 }
 
 void PathView::SetLathe(bool lathe) {
@@ -83,7 +88,6 @@ void PathView::Pan(const QPointF& pixels) {
 void PathView::SetFrame(const ViewFrame& frame, bool following) {
     m_frame = frame;
     m_following = following;
-    m_cacheValid = false;
     update();
     emit FrameChanged();
 }
@@ -98,8 +102,10 @@ void PathView::StoreGrew() {
 
 void PathView::StoreComplete() {
     if (!m_following) return;
-    if (m_store.moves().size() <= kRefitMoves) FitAll();
-    else StoreGrew();
+    if (m_store.moves().size() <= kRefitMoves)
+        FitAll();
+    else
+        StoreGrew();
 }
 
 void PathView::StoreReset() {
@@ -117,29 +123,58 @@ void PathView::Describe(const QString& extents) {
     setAccessibleDescription(extents);
 }
 
-void PathView::BringCacheUpToDate() {
-    if (!m_cacheValid || m_cache.size() != size() || m_drawnGeneration != m_store.generation()) {
-        m_cache = QImage(size(), QImage::Format_RGB32);
-        QPainter painter(&m_cache);
-        PainterSink sink(painter, &m_cache);
-        RenderOptions options;
-        options.decorations = false;
-        RenderPath(m_store, m_frame, sink, options);
-        m_cacheValid = true;
-    } else if (m_drawnMoves < m_store.moves().size() || m_drawnHoles < m_store.holes().size()) {
-        QPainter painter(&m_cache);
-        PainterSink sink(painter, &m_cache);
-        RenderMoves(m_store, m_frame, sink, m_drawnMoves, m_drawnHoles);
+bool PathView::PictureCurrent() const {
+    return !m_picture.isNull() && m_pictureFrame == m_frame &&
+           m_pictureMoves == m_store.moves().size() && m_pictureHoles == m_store.holes().size() &&
+           m_pictureGeneration == m_store.generation();
+}
+
+// A change starts a new picture, which a running one of the same frame
+// finishes first.
+void PathView::BringPictureUpToDate() {
+    if (PictureCurrent()) return;
+    if (m_build &&
+        (!(m_build->frame() == m_frame) || m_build->generation() != m_store.generation()))
+        m_build.reset();
+    if (!m_build) m_build = std::make_unique<PictureBuild>(m_store, m_frame);
+    if (m_build->Advance(PictureBuild::Clock::now() + kSlice))
+        AdoptBuild();
+    else
+        m_buildSlices.start();
+}
+
+void PathView::AdoptBuild() {
+    m_picture = m_build->image();
+    m_pictureFrame = m_build->frame();
+    m_pictureMoves = m_build->moves();
+    m_pictureHoles = m_build->holes();
+    m_pictureGeneration = m_build->generation();
+    m_build.reset();
+    if (!PictureCurrent()) m_buildSlices.start();
+}
+
+// The last picture, moved and scaled to the current frame while a new one is
+// drawn; a picture of another view is not shown.
+void PathView::DrawPicture(QPainter& painter) const {
+    painter.fillRect(rect(), BackgroundColor());
+    if (m_picture.isNull()) return;
+    if (m_pictureFrame == m_frame) {
+        painter.drawImage(0, 0, m_picture);
+        return;
     }
-    m_drawnMoves = m_store.moves().size();
-    m_drawnHoles = m_store.holes().size();
-    m_drawnGeneration = m_store.generation();
+    if (m_pictureFrame.view != m_frame.view || m_pictureFrame.lathe != m_frame.lathe) return;
+    const double factor = m_frame.scale / m_pictureFrame.scale;
+    const QPointF origin = m_frame.ToPixel(m_pictureFrame.ToPlane(QPointF(0, 0)));
+    painter.save();
+    painter.setTransform(QTransform(factor, 0, 0, factor, origin.x(), origin.y()));
+    painter.drawImage(0, 0, m_picture);
+    painter.restore();
 }
 
 void PathView::paintEvent(QPaintEvent*) {
-    BringCacheUpToDate();
+    BringPictureUpToDate();
     QPainter painter(this);
-    painter.drawImage(0, 0, m_cache);
+    DrawPicture(painter);
     PainterSink sink(painter);
     if (m_highlight) RenderHighlight(m_store, m_frame, sink, *m_highlight);
     RenderDecorations(m_store, m_frame, sink);
@@ -151,7 +186,6 @@ void PathView::resizeEvent(QResizeEvent*) {
         return;
     }
     m_frame.size = size();
-    m_cacheValid = false;
 }
 
 QPointF PathView::ZoomPoint() const {

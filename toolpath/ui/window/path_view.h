@@ -4,10 +4,13 @@
 #include "path_renderer.h"
 #include "path_store.h"
 #include "path_view_frame.h"
+#include "picture_build.h"
 
 #include <QImage>
+#include <QTimer>
 #include <QWidget>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 namespace toolpath {
@@ -15,8 +18,9 @@ namespace toolpath {
 // The drawing of a path: keys 1 to 4 choose the view (plan, front, side,
 // isometric), Home fits the whole path, the wheel and + / - zoom about the
 // pointer, a drag or the arrow keys pan; a click names the line of the
-// nearest move. The moves drawn so far are kept in an image, so that moves
-// arriving while a file is read are drawn over it.
+// nearest move. The picture is kept in an image; a large path is drawn again
+// in slices of time between events (the last picture, moved and scaled, shown
+// meanwhile), so that the window answers while millions of moves are drawn.
 class PathView final : public QWidget {
     Q_OBJECT
 
@@ -44,6 +48,8 @@ class PathView final : public QWidget {
     std::optional<std::uint32_t> highlightLine() const { return m_highlight; }
     // Sets the accessible description: the extents.
     void Describe(const QString& extents);
+    // Whether the picture shown is that of every stored move in the current frame.
+    bool pictureComplete() const { return PictureCurrent() && !m_build; }
 
   signals:
     void LineClicked(std::uint64_t line);
@@ -60,19 +66,23 @@ class PathView final : public QWidget {
 
   private:
     void SetFrame(const ViewFrame& frame, bool following);
-    void Refit();
-    void BringCacheUpToDate();
+    bool PictureCurrent() const;
+    void BringPictureUpToDate();
+    void AdoptBuild();
+    void DrawPicture(QPainter& painter) const;
     QPointF ZoomPoint() const;
 
     const PathStore& m_store;
     ViewFrame m_frame;
     bool m_lathe = false;
     bool m_following = true;
-    QImage m_cache;
-    bool m_cacheValid = false;
-    std::size_t m_drawnMoves = 0;
-    std::size_t m_drawnHoles = 0;
-    std::uint64_t m_drawnGeneration = 0;
+    QImage m_picture;
+    ViewFrame m_pictureFrame;
+    std::size_t m_pictureMoves = 0;
+    std::size_t m_pictureHoles = 0;
+    std::uint64_t m_pictureGeneration = 0;
+    std::unique_ptr<PictureBuild> m_build;
+    QTimer m_buildSlices;
     std::optional<std::uint32_t> m_highlight;
     QPoint m_pressAt;
     QPointF m_dragFrom;

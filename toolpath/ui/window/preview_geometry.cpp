@@ -18,7 +18,8 @@ constexpr int kSmallest = 200;
 app::IniDocument ReadDocument(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     if (!file) return {};
-    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string bytes((std::istreambuf_iterator<char>(file)),
+                            std::istreambuf_iterator<char>());
     return app::IniDocument::Parse(platform::FromSettingsEncoding(bytes));
 }
 

@@ -158,8 +158,8 @@ void PreviewWindow::TakeEvents(const std::shared_ptr<RecordedEvents>& events) {
     m_pathView->StoreGrew();
 }
 
-void PreviewWindow::FinishInterpretation(const std::shared_ptr<ToolpathFigures>& figures,
-                                         int error, bool cancelled) {
+void PreviewWindow::FinishInterpretation(const std::shared_ptr<ToolpathFigures>& figures, int error,
+                                         bool cancelled) {
     if (cancelled) return;
     StopInterpretation();
     m_store.MergeOverBudget();
@@ -204,8 +204,10 @@ bool PreviewWindow::eventFilter(QObject* watched, QEvent* event) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Up || key == Qt::Key_Down) {
             const std::uint64_t row = m_text->caretRow();
-            if (key == Qt::Key_Down) m_text->GoToRow(row + 1);
-            else if (row > 0) m_text->GoToRow(row - 1);
+            if (key == Qt::Key_Down)
+                m_text->GoToRow(row + 1);
+            else if (row > 0)
+                m_text->GoToRow(row - 1);
             return true;
         }
     }

@@ -65,8 +65,8 @@ class PreviewWindow final : public QWidget {
     void StartInterpretation();
     void StopInterpretation();
     void TakeEvents(const std::shared_ptr<RecordedEvents>& events);
-    void FinishInterpretation(const std::shared_ptr<ToolpathFigures>& figures,
-                              int error, bool cancelled);
+    void FinishInterpretation(const std::shared_ptr<ToolpathFigures>& figures, int error,
+                              bool cancelled);
     void FollowCaret();
     void GoToLine(std::uint64_t line);
     void RestoreGeometry();

@@ -30,6 +30,8 @@ void EventRecorder::OnNotEvaluated(const NotEvaluated& block) {
 RecordedEvents EventRecorder::Take() {
     RecordedEvents taken = std::move(m_events);
     m_events = RecordedEvents();
+    // The next batch is likely as large: growing it step by step costs copies.
+    m_events.moves.reserve(taken.moves.size());
     return taken;
 }
 

@@ -70,9 +70,9 @@ void SettingsDialog::accept() {
         QLineEdit* box;
         double* value;
     };
-    for (const Field& field : {Field{m_rapid, &chosen.rapidRate},
-                               Field{m_clearance, &chosen.peckClearance},
-                               Field{m_spindle, &chosen.maxSpindle}}) {
+    for (const Field& field :
+         {Field{m_rapid, &chosen.rapidRate}, Field{m_clearance, &chosen.peckClearance},
+          Field{m_spindle, &chosen.maxSpindle}}) {
         const auto number = PositiveNumberFromText(field.box->text().trimmed().toStdString());
         if (!number) {
             platform::ShowStop(this, "ﾂｰﾙﾊﾟｽ設定", "正の数値を入力してください。");

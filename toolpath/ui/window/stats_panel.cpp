@@ -44,7 +44,8 @@ StatsPanel::StatsPanel(QWidget* parent) : QWidget(parent) {
 }
 
 QLabel* StatsPanel::AddRow(const char* caption, const char* name) {
-    auto* form = static_cast<QFormLayout*>(static_cast<QVBoxLayout*>(layout())->itemAt(0)->layout());
+    auto* form =
+        static_cast<QFormLayout*>(static_cast<QVBoxLayout*>(layout())->itemAt(0)->layout());
     auto* label = new QLabel(QString::fromUtf8(caption), this);
     auto* value = new QLabel(this);
     value->setObjectName(name);

@@ -1,0 +1,91 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "picture_build.h"
+
+#include "move_pieces.h"
+#include "painter_sink.h"
+#include "path_renderer.h"
+
+#include <QPainter>
+
+namespace toolpath {
+namespace {
+
+constexpr std::size_t kMovesPerClockLook = 1024;
+constexpr std::size_t kSmoothMovesPerClockLook = 128;
+
+} // namespace
+
+PictureBuild::PictureBuild(const PathStore& store, const ViewFrame& frame)
+    : m_store(store), m_frame(frame), m_image(frame.size, QImage::Format_RGB32),
+      m_moves(store.moves().size()), m_holes(store.holes().size()),
+      m_generation(store.generation()), m_next(m_moves) {
+    m_image.fill(BackgroundColor());
+    if (!DrawnSmooth(store)) m_canvas.emplace(m_image);
+}
+
+bool PictureBuild::Advance(Clock::time_point deadline) {
+    if (m_complete) return true;
+    if (m_canvas)
+        DrawNewestFirst(deadline);
+    else
+        DrawSmooth(deadline);
+    if (m_next > 0) return false;
+    DrawHoles();
+    m_complete = true;
+    return true;
+}
+
+// Forwards through a painter, a slice of moves at a time.
+void PictureBuild::DrawSmooth(Clock::time_point deadline) {
+    QPainter painter(&m_image);
+    PainterSink sink(painter, &m_image);
+    while (m_next > 0) {
+        const std::size_t first = m_moves - m_next;
+        const std::size_t end = first + std::min(m_next, kSmoothMovesPerClockLook);
+        RenderMoves(m_store, m_frame, sink, first, m_store.holes().size(), end);
+        m_next = m_moves - end;
+        if (m_next > 0 && Clock::now() >= deadline) return;
+    }
+}
+
+void PictureBuild::DrawNewestFirst(Clock::time_point deadline) {
+    const MoveBlocks& moves = m_store.moves();
+    while (m_next > 0) {
+        const std::size_t stop = m_next > kMovesPerClockLook ? m_next - kMovesPerClockLook : 0;
+        for (; m_next > stop; --m_next)
+            DrawMove(moves[m_next - 1]);
+        if (m_next > 0 && Clock::now() >= deadline) return;
+    }
+    m_run.Close([this](const QLineF& line) { EmitUnder(line); });
+}
+
+// Its pieces backwards, so that runs join as they do forwards.
+void PictureBuild::DrawMove(const StoredMove& move) {
+    const Stroke stroke = MoveStroke(move, false);
+    const QRgb color = stroke.color.rgb();
+    const std::uint32_t key = (color & 0xffffffu) | (stroke.dashed ? 0x1000000u : 0u);
+    if (m_runStroke != key) {
+        m_run.Close([this](const QLineF& line) { EmitUnder(line); });
+        m_runStroke = key;
+        m_color = color;
+        m_dashed = stroke.dashed;
+    }
+    m_arcPieces.clear();
+    ForEachPiece(m_store, m_frame, move, [this](const QPointF& from, const QPointF& to) {
+        m_arcPieces.emplace_back(from, to);
+    });
+    for (auto piece = m_arcPieces.rbegin(); piece != m_arcPieces.rend(); ++piece)
+        m_run.Add(piece->p2(), piece->p1(), [this](const QLineF& line) { EmitUnder(line); });
+}
+
+void PictureBuild::EmitUnder(const QLineF& line) {
+    m_canvas->Under(line, m_color, m_dashed);
+}
+
+void PictureBuild::DrawHoles() {
+    QPainter painter(&m_image);
+    PainterSink sink(painter);
+    RenderHoles(m_store, m_frame, sink, 0);
+}
+
+} // namespace toolpath

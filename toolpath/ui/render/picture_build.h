@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "path_store.h"
+#include "path_view_frame.h"
+#include "pixel_run.h"
+#include "raster_canvas.h"
+
+#include <QImage>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace toolpath {
+
+// The picture of a path's moves and holes (without highlight or decorations),
+// drawn in slices of time so that a window answers while millions of moves
+// are drawn. It draws the moves the store holds when it starts; the store may
+// grow meanwhile but must not be merged (see PathStore::generation()).
+//
+// A large path is drawn newest move first, each under the ones drawn before
+// (RasterCanvas::Under): the picture of drawing them in order, at the cost of
+// the pixels that show. A small one is drawn smooth, in order, through a painter.
+class PictureBuild final {
+  public:
+    using Clock = std::chrono::steady_clock;
+
+    PictureBuild(const PathStore& store, const ViewFrame& frame);
+    PictureBuild(const PictureBuild&) = delete;
+    PictureBuild& operator=(const PictureBuild&) = delete;
+
+    // Draws until the picture is complete or `deadline` has passed; true when complete.
+    bool Advance(Clock::time_point deadline);
+    bool complete() const { return m_complete; }
+    // Complete to the last move of the store.
+    void Finish() { Advance(Clock::time_point::max()); }
+
+    const QImage& image() const { return m_image; }
+    const ViewFrame& frame() const { return m_frame; }
+    std::size_t moves() const { return m_moves; }
+    std::size_t holes() const { return m_holes; }
+    std::uint64_t generation() const { return m_generation; }
+
+  private:
+    void DrawSmooth(Clock::time_point deadline);
+    void DrawNewestFirst(Clock::time_point deadline);
+    void DrawMove(const StoredMove& move);
+    void EmitUnder(const QLineF& line);
+    void DrawHoles();
+
+    const PathStore& m_store;
+    ViewFrame m_frame;
+    QImage m_image;
+    std::optional<RasterCanvas> m_canvas;
+    std::size_t m_moves;
+    std::size_t m_holes;
+    std::uint64_t m_generation;
+    std::size_t m_next; // moves still to draw
+    bool m_complete = false;
+    PixelRun m_run;
+    std::optional<std::uint32_t> m_runStroke; // colour and dash of the open run
+    QRgb m_color = 0;
+    bool m_dashed = false;
+    std::vector<QLineF> m_arcPieces;
+};
+
+} // namespace toolpath

@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QImage>
+#include <QLineF>
+#include <cstdint>
+#include <vector>
+
+namespace toolpath {
+
+// One-pixel lines set straight into the pixels of a 32-bit image, many times
+// faster than through a painter. Rapid moves are dashed four pixels on, two off.
+//
+// A picture of millions of moves mostly paints pixels that later moves paint
+// again. Drawn newest first with Under(), each line fills only the pixels no
+// line has filled yet, which gives the picture of drawing them in order with
+// Over(); and a tile (8 by 8 pixels) or a block (64 by 64) whose pixels are
+// all filled is crossed in one step, so such a picture costs about what its
+// visible pixels cost.
+class RasterCanvas final {
+  public:
+    explicit RasterCanvas(QImage& image);
+
+    void Over(const QLineF& line, QRgb color, bool dashed);
+    void Under(const QLineF& line, QRgb color, bool dashed);
+
+  private:
+    static constexpr int kTileShift = 3;
+    static constexpr int kTilePixels = 1 << (2 * kTileShift);
+    static constexpr int kBlockShift = 6;
+    static constexpr int kBlockTiles = 1 << (2 * (kBlockShift - kTileShift));
+
+    template <bool kUnder> void Draw(const QLineF& line, QRgb color, bool dashed);
+    void FillUnder(int x, int y, QRgb color);
+    int FilledShift(int x, int y) const;
+    std::size_t Block(int x, int y) const {
+        return static_cast<std::size_t>(y >> kBlockShift) * m_blocksAcross +
+               static_cast<std::size_t>(x >> kBlockShift);
+    }
+    std::size_t Tile(int x, int y) const {
+        return static_cast<std::size_t>(y >> kTileShift) * m_tilesAcross +
+               static_cast<std::size_t>(x >> kTileShift);
+    }
+
+    QRgb* m_bits;
+    std::ptrdiff_t m_stride;
+    int m_width;
+    int m_height;
+    std::size_t m_tilesAcross;
+    std::size_t m_blocksAcross;
+    std::vector<std::uint8_t> m_filled;      // a pixel filled by Under(); allocated on first use
+    std::vector<std::uint8_t> m_tileFilled;  // filled pixels of each tile
+    std::vector<std::uint8_t> m_blockFilled; // filled tiles of each block
+};
+
+} // namespace toolpath
