@@ -54,8 +54,9 @@ std::optional<std::size_t> NearestMove(const PathStore& store, const ViewFrame& 
     std::optional<std::size_t> nearest;
     double best = reach * reach;
     const MoveBlocks& moves = store.moves();
+    const PixelMap map(frame);
     for (std::size_t index = 0; index < moves.size(); ++index) {
-        ForEachPiece(store, frame, moves[index], [&](const QPointF& from, const QPointF& to) {
+        ForEachPiece(store, map, moves[index], [&](const QPointF& from, const QPointF& to) {
             const double distance = SquaredDistance(pixel, from, to);
             if (distance <= best) {
                 best = distance;

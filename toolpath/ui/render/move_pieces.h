@@ -14,22 +14,22 @@ int ArcPieces(double radiusPixels, double sweep);
 
 // Calls `piece(from, to)` with the pixels of each straight piece a move is
 // drawn with: one for a line, enough for an arc to look round at the
-// frame's scale.
+// map's scale.
 template <typename Piece>
-void ForEachPiece(const PathStore& store, const ViewFrame& frame, const StoredMove& move,
+void ForEachPiece(const PathStore& store, const PixelMap& map, const StoredMove& move,
                   Piece&& piece) {
-    const QPointF start = frame.ToPixel({move.start[0], move.start[1], move.start[2]});
-    const QPointF end = frame.ToPixel({move.end[0], move.end[1], move.end[2]});
+    const QPointF start = map(move.start);
+    const QPointF end = map(move.end);
     if (!move.isArc()) {
         piece(start, end);
         return;
     }
     const StoredArc& arc = store.arcs()[move.arc];
-    const int pieces = ArcPieces(arc.radius * frame.scale, arc.sweep);
+    const int pieces = ArcPieces(arc.radius * map.scale, arc.sweep);
     QPointF from = start;
     for (int index = 1; index < pieces; ++index) {
-        const QPointF to = frame.ToPixel(
-            ArcPointAt(arc, move.start, static_cast<double>(arc.sweep) * index / pieces));
+        const QPointF to =
+            map(ArcPointAt(arc, move.start, static_cast<double>(arc.sweep) * index / pieces));
         piece(from, to);
         from = to;
     }

@@ -176,6 +176,7 @@ void RenderMoves(const PathStore& store, const ViewFrame& frame, PlotSink& sink,
         Batch rapids(sink, MoveStroke(StoredMove{}, smooth), clip);
         const MoveBlocks& moves = store.moves();
         const std::size_t end = endMove == 0 ? moves.size() : std::min(endMove, moves.size());
+        const PixelMap map(frame);
         for (std::size_t index = firstMove; index < end; ++index) {
             const StoredMove& move = moves[index];
             Batch* batch = &rapids;
@@ -185,7 +186,7 @@ void RenderMoves(const PathStore& store, const ViewFrame& frame, PlotSink& sink,
                 if (!feed) feed = std::make_unique<Batch>(sink, MoveStroke(move, smooth), clip);
                 batch = feed.get();
             }
-            ForEachPiece(store, frame, move,
+            ForEachPiece(store, map, move,
                          [batch](const QPointF& from, const QPointF& to) { batch->Add(from, to); });
         }
     }
@@ -210,8 +211,9 @@ void RenderHighlight(const PathStore& store, const ViewFrame& frame, PlotSink& s
                      std::uint32_t line) {
     const auto [first, last] = MovesOfLine(store.moves(), line);
     Batch batch(sink, {kHighlightColor, kHighlightWidth, false}, ClipRect(frame));
+    const PixelMap map(frame);
     for (std::size_t index = first; index < last; ++index) {
-        ForEachPiece(store, frame, store.moves()[index],
+        ForEachPiece(store, map, store.moves()[index],
                      [&batch](const QPointF& from, const QPointF& to) { batch.Add(from, to); });
     }
 }

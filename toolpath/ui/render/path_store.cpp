@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "path_store.h"
 
+#include "huge_page_memory.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 
 namespace toolpath {
@@ -43,8 +46,16 @@ void Box3::Add(const std::array<double, 3>& point) {
     empty = false;
 }
 
+void MoveBlocks::Free::operator()(StoredMove* block) const {
+    std::free(block);
+}
+
+MoveBlocks::Block MoveBlocks::NewBlock() {
+    return Block(static_cast<StoredMove*>(platform::AllocateHugePage()));
+}
+
 void MoveBlocks::push_back(const StoredMove& move) {
-    if (m_size == m_blocks.size() * kBlockSize) m_blocks.push_back(std::make_unique<Block>());
+    if (m_size == m_blocks.size() * kBlockSize) m_blocks.push_back(NewBlock());
     (*this)[m_size++] = move;
 }
 

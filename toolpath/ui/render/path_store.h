@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "huge_page_memory.h"
 #include "toolpath_events.h"
 
 #include <array>
@@ -61,26 +62,34 @@ struct Box3 {
     void Add(const std::array<double, 3>& point);
 };
 
-// Moves in blocks of fixed size: growing never copies what is stored.
+// Moves in blocks of fixed size: growing never copies what is stored. A block
+// is one huge page where the system offers them, as millions of moves would
+// otherwise cost a page fault each few hundred.
 class MoveBlocks final {
   public:
-    static constexpr std::size_t kBlockSize = 1 << 15;
+    static constexpr std::size_t kBlockBytes = platform::kHugePageBytes;
+    static constexpr std::size_t kBlockSize = kBlockBytes / sizeof(StoredMove);
     std::size_t size() const { return m_size; }
     const StoredMove& operator[](std::size_t index) const {
-        return (*m_blocks[index / kBlockSize])[index % kBlockSize];
+        return m_blocks[index / kBlockSize].get()[index % kBlockSize];
     }
     StoredMove& operator[](std::size_t index) {
-        return (*m_blocks[index / kBlockSize])[index % kBlockSize];
+        return m_blocks[index / kBlockSize].get()[index % kBlockSize];
     }
     void push_back(const StoredMove& move);
     // Keeps the first `size` moves and frees the blocks past them.
     void Truncate(std::size_t size);
     void clear();
-    std::size_t bytes() const { return m_blocks.size() * sizeof(Block); }
+    std::size_t bytes() const { return m_blocks.size() * kBlockBytes; }
 
   private:
-    using Block = std::array<StoredMove, kBlockSize>;
-    std::vector<std::unique_ptr<Block>> m_blocks;
+    struct Free {
+        void operator()(StoredMove* block) const;
+    };
+    using Block = std::unique_ptr<StoredMove[], Free>;
+    static Block NewBlock();
+
+    std::vector<Block> m_blocks;
     std::size_t m_size = 0;
 };
 

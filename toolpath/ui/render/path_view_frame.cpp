@@ -59,6 +59,21 @@ QPointF ViewFrame::ToPixel(const std::array<double, 3>& point) const {
     return ToPixel(Project(point, view, lathe));
 }
 
+// Built from the pixels of the origin and the three unit points, as the
+// projection is linear.
+PixelMap::PixelMap(const ViewFrame& frame) : scale(frame.scale) {
+    const QPointF origin = frame.ToPixel(std::array<double, 3>{0, 0, 0});
+    for (int axis = 0; axis < 3; ++axis) {
+        std::array<double, 3> unit{0, 0, 0};
+        unit[static_cast<std::size_t>(axis)] = 1;
+        const QPointF pixel = frame.ToPixel(unit) - origin;
+        u[static_cast<std::size_t>(axis)] = pixel.x();
+        v[static_cast<std::size_t>(axis)] = pixel.y();
+    }
+    u[3] = origin.x();
+    v[3] = origin.y();
+}
+
 QPointF ViewFrame::ToPlane(const QPointF& pixel) const {
     return {centre.x() + (pixel.x() - size.width() / 2.0) / scale,
             centre.y() - (pixel.y() - size.height() / 2.0) / scale};

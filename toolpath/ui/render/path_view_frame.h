@@ -40,6 +40,18 @@ struct ViewFrame {
     bool operator==(const ViewFrame&) const = default;
 };
 
+// A frame's ToPixel as one affine map, for the millions of points of a drawing.
+struct PixelMap {
+    explicit PixelMap(const ViewFrame& frame);
+    template <typename Number> QPointF operator()(const std::array<Number, 3>& point) const {
+        const double x = point[0], y = point[1], z = point[2];
+        return {u[0] * x + u[1] * y + u[2] * z + u[3], v[0] * x + v[1] * y + v[2] * z + v[3]};
+    }
+    double scale;
+    std::array<double, 4> u; // pixel column: weights of x, y, z and a constant
+    std::array<double, 4> v; // pixel row
+};
+
 // The frame that shows the whole box with a margin.
 ViewFrame FitFrame(const Box3& box, View view, bool lathe, QSize size);
 

@@ -12,11 +12,12 @@ namespace {
 
 constexpr std::size_t kMovesPerClockLook = 1024;
 constexpr std::size_t kSmoothMovesPerClockLook = 128;
+constexpr std::uint32_t kRapidStroke = 0x10000; // past every tool index
 
 } // namespace
 
 PictureBuild::PictureBuild(const PathStore& store, const ViewFrame& frame)
-    : m_store(store), m_frame(frame), m_image(frame.size, QImage::Format_RGB32),
+    : m_store(store), m_frame(frame), m_map(frame), m_image(frame.size, QImage::Format_RGB32),
       m_moves(store.moves().size()), m_holes(store.holes().size()),
       m_generation(store.generation()), m_next(m_moves) {
     m_image.fill(BackgroundColor());
@@ -61,21 +62,26 @@ void PictureBuild::DrawNewestFirst(Clock::time_point deadline) {
 
 // Its pieces backwards, so that runs join as they do forwards.
 void PictureBuild::DrawMove(const StoredMove& move) {
-    const Stroke stroke = MoveStroke(move, false);
-    const QRgb color = stroke.color.rgb();
-    const std::uint32_t key = (color & 0xffffffu) | (stroke.dashed ? 0x1000000u : 0u);
-    if (m_runStroke != key) {
+    // Rapid moves share one stroke whatever their tool.
+    const std::uint32_t stroke = move.feed() ? move.tool : kRapidStroke;
+    if (m_runStroke != stroke) {
         m_run.Close([this](const QLineF& line) { EmitUnder(line); });
-        m_runStroke = key;
-        m_color = color;
-        m_dashed = stroke.dashed;
+        const Stroke drawn = MoveStroke(move, false);
+        m_runStroke = stroke;
+        m_color = drawn.color.rgb();
+        m_dashed = drawn.dashed;
+    }
+    const auto under = [this](const QLineF& line) { EmitUnder(line); };
+    if (!move.isArc()) {
+        m_run.Add(m_map(move.end), m_map(move.start), under);
+        return;
     }
     m_arcPieces.clear();
-    ForEachPiece(m_store, m_frame, move, [this](const QPointF& from, const QPointF& to) {
+    ForEachPiece(m_store, m_map, move, [this](const QPointF& from, const QPointF& to) {
         m_arcPieces.emplace_back(from, to);
     });
     for (auto piece = m_arcPieces.rbegin(); piece != m_arcPieces.rend(); ++piece)
-        m_run.Add(piece->p2(), piece->p1(), [this](const QLineF& line) { EmitUnder(line); });
+        m_run.Add(piece->p2(), piece->p1(), under);
 }
 
 void PictureBuild::EmitUnder(const QLineF& line) {

@@ -52,6 +52,7 @@ class PictureBuild final {
 
     const PathStore& m_store;
     ViewFrame m_frame;
+    PixelMap m_map;
     QImage m_image;
     std::optional<RasterCanvas> m_canvas;
     std::size_t m_moves;
@@ -60,7 +61,7 @@ class PictureBuild final {
     std::size_t m_next; // moves still to draw
     bool m_complete = false;
     PixelRun m_run;
-    std::optional<std::uint32_t> m_runStroke; // colour and dash of the open run
+    std::optional<std::uint32_t> m_runStroke; // the open run's tool, or rapid
     QRgb m_color = 0;
     bool m_dashed = false;
     std::vector<QLineF> m_arcPieces;

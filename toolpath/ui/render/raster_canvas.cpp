@@ -14,12 +14,24 @@ constexpr int kDashOn = 4;
 constexpr int kDashPeriod = 6;
 constexpr std::int64_t kOne = std::int64_t{1} << 32; // the fixed point's unit
 
-// Steps of `increment` (fixed point, nonzero) from `at` until the integer
-// part of the coordinate leaves the tile [low, low + size).
-std::int64_t StepsToLeave(std::int64_t at, std::int64_t increment, std::int64_t low,
+// The fewest steps of `increment` (fixed point, nonzero; `inverse` its
+// reciprocal) from `at` after which the integer part of the coordinate has
+// left the tile [low, low + size): estimated in floating point, then made
+// exact.
+std::int64_t StepsToLeave(std::int64_t at, std::int64_t increment, double inverse, std::int64_t low,
                           std::int64_t size) {
-    if (increment > 0) return ((low + size) * kOne - at + increment - 1) / increment;
-    return (at - low * kOne) / -increment + 1;
+    const std::int64_t edge = increment > 0 ? (low + size) * kOne : low * kOne - 1;
+    const auto left = [&](std::int64_t steps) {
+        const std::int64_t reached = at + steps * increment;
+        return increment > 0 ? reached >= edge : reached <= edge;
+    };
+    auto steps = static_cast<std::int64_t>(static_cast<double>(edge - at) * inverse);
+    steps = std::max<std::int64_t>(steps, 1);
+    while (!left(steps))
+        ++steps;
+    while (steps > 1 && left(steps - 1))
+        --steps;
+    return steps;
 }
 
 } // namespace
@@ -53,26 +65,57 @@ void RasterCanvas::FillUnder(int x, int y, QRgb color) {
     if (filled) return;
     filled = 1;
     m_bits[y * m_stride + x] = color;
-    if (++m_tileFilled[Tile(x, y)] == kTilePixels) ++m_blockFilled[Block(x, y)];
+    if (++m_tileFilled[Tile(x, y)] == kTilePixels && ++m_blockFilled[Block(x, y)] == kBlockTiles)
+        m_blockSumsStale = true;
 }
 
-// The size (as a shift) of the largest filled square around a pixel; 0: none.
-int RasterCanvas::FilledShift(int x, int y) const {
-    if (m_blockFilled[Block(x, y)] == kBlockTiles) return kBlockShift;
-    if (m_tileFilled[Tile(x, y)] == kTilePixels) return kTileShift;
-    return 0;
+void RasterCanvas::SumFilledBlocks() {
+    const std::size_t across = m_blocksAcross + 1;
+    const std::size_t down = m_blockFilled.size() / m_blocksAcross + 1;
+    m_filledBlocksBefore.assign(across * down, 0);
+    for (std::size_t row = 1; row < down; ++row) {
+        for (std::size_t column = 1; column < across; ++column) {
+            const bool full = m_blockFilled[(row - 1) * m_blocksAcross + column - 1] == kBlockTiles;
+            m_filledBlocksBefore[row * across + column] =
+                (full ? 1 : 0) + m_filledBlocksBefore[(row - 1) * across + column] +
+                m_filledBlocksBefore[row * across + column - 1] -
+                m_filledBlocksBefore[(row - 1) * across + column - 1];
+        }
+    }
+    m_blockSumsStale = false;
 }
 
-// A digital line from pixel to pixel along its longer axis, the shorter one
-// followed in 32.32 fixed point.
-template <bool kUnder> void RasterCanvas::Draw(const QLineF& line, QRgb color, bool dashed) {
-    if (m_width <= 0 || m_height <= 0) return;
+// Whether every block the pixel rectangle touches is filled.
+bool RasterCanvas::AllFilled(int left, int top, int right, int bottom) {
+    if (m_blockSumsStale) SumFilledBlocks();
+    const std::size_t across = m_blocksAcross + 1;
+    const auto x0 = static_cast<std::size_t>(left >> kBlockShift);
+    const auto y0 = static_cast<std::size_t>(top >> kBlockShift);
+    const auto x1 = static_cast<std::size_t>(right >> kBlockShift) + 1;
+    const auto y1 = static_cast<std::size_t>(bottom >> kBlockShift) + 1;
+    const int filled =
+        m_filledBlocksBefore[y1 * across + x1] - m_filledBlocksBefore[y0 * across + x1] -
+        m_filledBlocksBefore[y1 * across + x0] + m_filledBlocksBefore[y0 * across + x0];
+    return filled == static_cast<int>((x1 - x0) * (y1 - y0));
+}
+
+// The pixels of a line's ends inside the image, the one with the smaller
+// coordinate along the longer axis first, so that a line is the same pixels
+// whichever way it is drawn.
+std::optional<RasterCanvas::PixelLine> RasterCanvas::PixelEnds(const QLineF& line) const {
+    if (m_width <= 0 || m_height <= 0) return std::nullopt;
     if (!std::isfinite(line.x1()) || !std::isfinite(line.y1()) || !std::isfinite(line.x2()) ||
         !std::isfinite(line.y2()))
-        return;
-    QLineF clipped = line;
+        return std::nullopt;
     constexpr double kInside = 1e-6;
-    if (!ClipLine(clipped, QRectF(0, 0, m_width - kInside, m_height - kInside))) return;
+    const double right = m_width - kInside, bottom = m_height - kInside;
+    const auto inside = [right, bottom](const QPointF& point) {
+        return point.x() >= 0 && point.y() >= 0 && point.x() <= right && point.y() <= bottom;
+    };
+    QLineF clipped = line;
+    if (!(inside(line.p1()) && inside(line.p2())) &&
+        !ClipLine(clipped, QRectF(0, 0, right, bottom)))
+        return std::nullopt;
     // Rounding in the cut may leave an end a hair outside.
     const auto column = [this](double x) {
         return std::clamp(static_cast<int>(std::floor(x)), 0, m_width - 1);
@@ -80,29 +123,42 @@ template <bool kUnder> void RasterCanvas::Draw(const QLineF& line, QRgb color, b
     const auto row = [this](double y) {
         return std::clamp(static_cast<int>(std::floor(y)), 0, m_height - 1);
     };
-    const int x0 = column(clipped.x1()), y0 = row(clipped.y1());
-    const int dx = column(clipped.x2()) - x0, dy = row(clipped.y2()) - y0;
-    const bool alongX = std::abs(dx) >= std::abs(dy);
-    const int steps = std::max(std::abs(dx), std::abs(dy));
-    const int majorStep = (alongX ? dx : dy) < 0 ? -1 : 1;
+    PixelLine ends{column(clipped.x1()), row(clipped.y1()), column(clipped.x2()),
+                   row(clipped.y2())};
+    const bool alongX = std::abs(ends.x1 - ends.x0) >= std::abs(ends.y1 - ends.y0);
+    if (alongX ? ends.x1 < ends.x0 : ends.y1 < ends.y0) ends = {ends.x1, ends.y1, ends.x0, ends.y0};
+    return ends;
+}
+
+// A digital line from pixel to pixel along its longer axis, the shorter one
+// followed in 32.32 fixed point.
+template <bool kUnder> void RasterCanvas::Draw(const QLineF& line, QRgb color, bool dashed) {
+    const auto ends = PixelEnds(line);
+    if (!ends) return;
+    const auto [x0, y0, x1, y1] = *ends;
+    if constexpr (kUnder) {
+        if (AllFilled(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)))
+            return;
+    }
+    const bool alongX = std::abs(x1 - x0) >= std::abs(y1 - y0);
+    const int steps = alongX ? x1 - x0 : y1 - y0;
     const int major0 = alongX ? x0 : y0;
-    const int minorSpan = alongX ? dy : dx;
+    const int minorSpan = alongX ? y1 - y0 : x1 - x0;
     const std::int64_t start = std::int64_t{alongX ? y0 : x0} * kOne + kOne / 2;
     const std::int64_t increment = steps == 0 ? 0 : std::int64_t{minorSpan} * kOne / steps;
+    const double inverse = increment == 0 ? 0 : 1 / static_cast<double>(increment);
     for (int step = 0; step <= steps;) {
-        const int major = major0 + step * majorStep;
+        const int major = major0 + step;
         const std::int64_t minorFixed = start + step * increment;
         const int minor = static_cast<int>(minorFixed >> 32);
         const int x = alongX ? major : minor, y = alongX ? minor : major;
         if constexpr (kUnder) {
-            const int filledShift = FilledShift(x, y);
-            if (filledShift > 0) {
+            if (const int filledShift = FilledShift(x, y); filledShift > 0) {
                 const int tile = 1 << filledShift;
-                const int inTile = major & (tile - 1);
-                std::int64_t skip = majorStep > 0 ? tile - inTile : inTile + 1;
+                std::int64_t skip = tile - (major & (tile - 1));
                 if (increment != 0) {
                     const std::int64_t low = minor & ~(tile - 1);
-                    skip = std::min(skip, StepsToLeave(minorFixed, increment, low, tile));
+                    skip = std::min(skip, StepsToLeave(minorFixed, increment, inverse, low, tile));
                 }
                 step += static_cast<int>(skip);
                 continue;

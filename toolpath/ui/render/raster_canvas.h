@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QLineF>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace toolpath {
@@ -15,8 +16,8 @@ namespace toolpath {
 // again. Drawn newest first with Under(), each line fills only the pixels no
 // line has filled yet, which gives the picture of drawing them in order with
 // Over(); and a tile (8 by 8 pixels) or a block (64 by 64) whose pixels are
-// all filled is crossed in one step, so such a picture costs about what its
-// visible pixels cost.
+// all filled is crossed in one step, a line within filled blocks skipped at
+// once, so such a picture costs about what its visible pixels cost.
 class RasterCanvas final {
   public:
     explicit RasterCanvas(QImage& image);
@@ -30,13 +31,24 @@ class RasterCanvas final {
     static constexpr int kBlockShift = 6;
     static constexpr int kBlockTiles = 1 << (2 * (kBlockShift - kTileShift));
 
+    struct PixelLine {
+        int x0, y0, x1, y1;
+    };
+    std::optional<PixelLine> PixelEnds(const QLineF& line) const;
     template <bool kUnder> void Draw(const QLineF& line, QRgb color, bool dashed);
     void FillUnder(int x, int y, QRgb color);
-    int FilledShift(int x, int y) const;
+    // The size (as a shift) of the largest filled square around a pixel; 0: none.
+    int FilledShift(int x, int y) const {
+        if (m_blockFilled[Block(x, y)] == kBlockTiles) return kBlockShift;
+        if (m_tileFilled[Tile(x, y)] == kTilePixels) return kTileShift;
+        return 0;
+    }
     std::size_t Block(int x, int y) const {
         return static_cast<std::size_t>(y >> kBlockShift) * m_blocksAcross +
                static_cast<std::size_t>(x >> kBlockShift);
     }
+    bool AllFilled(int left, int top, int right, int bottom);
+    void SumFilledBlocks();
     std::size_t Tile(int x, int y) const {
         return static_cast<std::size_t>(y >> kTileShift) * m_tilesAcross +
                static_cast<std::size_t>(x >> kTileShift);
@@ -51,6 +63,10 @@ class RasterCanvas final {
     std::vector<std::uint8_t> m_filled;      // a pixel filled by Under(); allocated on first use
     std::vector<std::uint8_t> m_tileFilled;  // filled pixels of each tile
     std::vector<std::uint8_t> m_blockFilled; // filled tiles of each block
+    // Filled blocks above and left of each block corner (a summed-area table),
+    // redone when a block fills, which happens once per block at most.
+    std::vector<int> m_filledBlocksBefore;
+    bool m_blockSumsStale = true;
 };
 
 } // namespace toolpath

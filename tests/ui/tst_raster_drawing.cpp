@@ -1,0 +1,204 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Large pictures are drawn newest move first, each under the ones before,
+// skipping what is filled: they must be the pictures of drawing in order.
+#include "painter_sink.h"
+#include "path_renderer.h"
+#include "path_store.h"
+#include "picture_build.h"
+#include "raster_canvas.h"
+#include "text_interpreter.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QtTest>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct DrawnLine {
+    QLineF line;
+    QRgb color;
+    bool dashed;
+};
+
+const QRgb kPaper = qRgb(255, 255, 255);
+
+std::vector<DrawnLine> RandomLines(unsigned seed, int count, QSize size, double reach,
+                                   double longest) {
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> across(-reach * size.width(),
+                                                  (1 + reach) * size.width());
+    std::uniform_real_distribution<double> down(-reach * size.height(),
+                                                (1 + reach) * size.height());
+    std::uniform_real_distribution<double> offset(-longest, longest);
+    const QRgb colors[] = {qRgb(0, 90, 200), qRgb(220, 90, 0), qRgb(140, 140, 140)};
+    std::vector<DrawnLine> lines;
+    for (int index = 0; index < count; ++index) {
+        const QPointF from(across(random), down(random));
+        const QPointF to = from + QPointF(offset(random), offset(random));
+        const auto kind = random() % 3;
+        lines.push_back({QLineF(from, to), colors[kind], kind == 2});
+    }
+    return lines;
+}
+
+QImage Paper(QSize size) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(kPaper);
+    return image;
+}
+
+int DifferentPixels(const QImage& first, const QImage& second) {
+    int different = 0;
+    for (int y = 0; y < first.height(); ++y)
+        for (int x = 0; x < first.width(); ++x)
+            different += first.pixel(x, y) != second.pixel(x, y);
+    return different;
+}
+
+// A program of many long moves: rapids, two tools' feeds and arcs.
+std::string BusyProgram(unsigned seed, int moves, bool feedsOnly) {
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> coordinate(-100000, 100000);
+    std::string text = "G90 G17 G21\nT1 M06\n";
+    for (int index = 0; index < moves; ++index) {
+        if (!feedsOnly && index == moves / 2) text += "T2 M06\n";
+        const auto kind = feedsOnly ? 1 : random() % 5;
+        const int x = coordinate(random), y = coordinate(random), z = coordinate(random);
+        char block[96];
+        if (kind == 0)
+            std::snprintf(block, sizeof block, "G00 X%d. Y%d. Z%d.\n", x / 1000, y / 1000,
+                          z / 1000);
+        else if (kind == 4)
+            std::snprintf(block, sizeof block, "G02 X%d. Y%d. R150. F500\n", x / 1000, y / 1000);
+        else
+            std::snprintf(block, sizeof block, "G01 X%.3f Y%.3f Z%.3f F800\n", x / 1000.0,
+                          y / 1000.0, z / 1000.0);
+        text += block;
+    }
+    return text;
+}
+
+toolpath::PathStore Interpreted(const std::string& text) {
+    toolpath::PathStore store;
+    toolpath::InterpretText(text, toolpath::ToolpathSettings{}, store);
+    return store;
+}
+
+toolpath::ViewFrame Fitted(const toolpath::PathStore& store, toolpath::View view) {
+    return toolpath::FitFrame(store.box(), view, false, QSize(320, 240));
+}
+
+} // namespace
+
+class RasterDrawingTest final : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void underNewestFirstIsInOrderOver_data();
+    void underNewestFirstIsInOrderOver();
+    void lineIsTheSamePixelsBothWays();
+    void slicedPictureIsTheWholePicture_data();
+    void slicedPictureIsTheWholePicture();
+    void largePictureIsTheInOrderDrawing();
+};
+
+void RasterDrawingTest::underNewestFirstIsInOrderOver_data() {
+    QTest::addColumn<unsigned>("seed");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<double>("reach");   // how far ends lie outside, as a share of the size
+    QTest::addColumn<double>("longest"); // pixels
+
+    QTest::newRow("few lines inside") << 1u << 40 << QSize(64, 48) << 0.0 << 60.0;
+    QTest::newRow("points and one-pixel lines") << 2u << 500 << QSize(40, 30) << 0.0 << 1.5;
+    QTest::newRow("ends far outside") << 3u << 300 << QSize(100, 70) << 3.0 << 2000.0;
+    QTest::newRow("filled many times over") << 4u << 20000 << QSize(200, 150) << 0.1 << 400.0;
+    QTest::newRow("size not a multiple of a tile") << 5u << 8000 << QSize(131, 67) << 0.2 << 300.0;
+    QTest::newRow("steep and flat lines") << 6u << 3000 << QSize(257, 190) << 0.0 << 40.0;
+}
+
+// Filled tiles and blocks are skipped only where nothing could still show.
+void RasterDrawingTest::underNewestFirstIsInOrderOver() {
+    QFETCH(unsigned, seed);
+    QFETCH(int, count);
+    QFETCH(QSize, size);
+    QFETCH(double, reach);
+    QFETCH(double, longest);
+    const auto lines = RandomLines(seed, count, size, reach, longest);
+
+    QImage inOrder = Paper(size);
+    toolpath::RasterCanvas over(inOrder);
+    for (const DrawnLine& drawn : lines)
+        over.Over(drawn.line, drawn.color, drawn.dashed);
+
+    QImage newestFirst = Paper(size);
+    toolpath::RasterCanvas under(newestFirst);
+    for (auto drawn = lines.rbegin(); drawn != lines.rend(); ++drawn)
+        under.Under(drawn->line, drawn->color, drawn->dashed);
+
+    QCOMPARE(DifferentPixels(inOrder, newestFirst), 0);
+    QVERIFY(DifferentPixels(inOrder, Paper(size)) > 0);
+}
+
+void RasterDrawingTest::lineIsTheSamePixelsBothWays() {
+    const QSize size(90, 70);
+    for (const DrawnLine& drawn : RandomLines(7, 200, size, 0.5, 150)) {
+        QImage forwards = Paper(size), backwards = Paper(size);
+        toolpath::RasterCanvas(forwards).Over(drawn.line, drawn.color, false);
+        toolpath::RasterCanvas(backwards).Over(QLineF(drawn.line.p2(), drawn.line.p1()),
+                                               drawn.color, false);
+        QCOMPARE(DifferentPixels(forwards, backwards), 0);
+    }
+}
+
+void RasterDrawingTest::slicedPictureIsTheWholePicture_data() {
+    QTest::addColumn<int>("moves");
+    QTest::addColumn<int>("view");
+    QTest::newRow("small, smooth") << 3000 << int(toolpath::View::Plan);
+    QTest::newRow("large, newest first, plan") << 70000 << int(toolpath::View::Plan);
+    QTest::newRow("large, newest first, isometric") << 70000 << int(toolpath::View::Iso);
+}
+
+// A window draws in slices between events; the slices must add up to the picture.
+void RasterDrawingTest::slicedPictureIsTheWholePicture() {
+    QFETCH(int, moves);
+    QFETCH(int, view);
+    const auto store = Interpreted(BusyProgram(11, moves, false));
+    const auto frame = Fitted(store, static_cast<toolpath::View>(view));
+
+    toolpath::PictureBuild whole(store, frame);
+    whole.Finish();
+    toolpath::PictureBuild sliced(store, frame);
+    int slices = 0;
+    while (!sliced.Advance(toolpath::PictureBuild::Clock::now()))
+        ++slices;
+
+    QVERIFY(sliced.complete());
+    QVERIFY(moves < 50000 || slices > 10);
+    QCOMPARE(DifferentPixels(whole.image(), sliced.image()), 0);
+    QVERIFY(DifferentPixels(whole.image(), Paper(frame.size)) > 1000);
+}
+
+// With one stroke and moves longer than a pixel, drawing newest first under
+// gives exactly the picture of drawing every move in order over.
+void RasterDrawingTest::largePictureIsTheInOrderDrawing() {
+    const auto store = Interpreted(BusyProgram(12, 60000, true));
+    QVERIFY(!toolpath::DrawnSmooth(store));
+    const auto frame = Fitted(store, toolpath::View::Plan);
+
+    QImage inOrder = Paper(frame.size);
+    {
+        QPainter painter(&inOrder);
+        toolpath::PainterSink sink(painter, &inOrder);
+        toolpath::RenderMoves(store, frame, sink, 0, 0);
+    }
+    toolpath::PictureBuild build(store, frame);
+    build.Finish();
+    QCOMPARE(DifferentPixels(inOrder, build.image()), 0);
+}
+
+QTEST_GUILESS_MAIN(RasterDrawingTest)
+#include "tst_raster_drawing.moc"
