@@ -51,6 +51,10 @@ printf "cp      %.3f s (decimal input), %.3f s (integer input)\n" "${cp_dec% *}"
 # cp copies inside the kernel; cat reads and writes through user space like a converter.
 cat_dec=$(measure sh -c 'cat "$1" > "$2"' sh "$dec" "$work/copy.NC")
 printf "cat     %.3f s (decimal input)\n" "${cat_dec% *}"
+# Reading alone, into user space and no further: what any conversion pays
+# before it looks at a byte.
+read_dec=$(measure dd if="$dec" of=/dev/null bs=1M status=none)
+awk -v r="${read_dec% *}" -v c="${cp_dec% *}" 'BEGIN{printf "read    %.3f s (decimal input), %.2f x cp\n", r, (c > 0 ? r / c : 0)}'
 
 compare() {
     local name=$1 floor=$2 limit=$3 perlcode=$4 input=$5
@@ -65,15 +69,15 @@ compare() {
 }
 
 out="$work/out.NC"
-compare double "$cp_dec" 4 'while(<>){s/X(-?[\d.]+)/"X".sprintf("%.3f",$1*2)/e;print}' "$dec" \
+compare double "$cp_dec" 1.25 'while(<>){s/X(-?[\d.]+)/"X".sprintf("%.3f",$1*2)/e;print}' "$dec" \
     double --axis X -o "$out" "$dec"
-compare insert "$cp_int" 4 'while(<>){s/([A-FH-MQ-Z])(-?\d+)(?![\d.])/$1.sprintf("%.3f",$2*0.001)/ge;print}' "$int" \
+compare insert "$cp_int" 1.25 'while(<>){s/([A-FH-MQ-Z])(-?\d+)(?![\d.])/$1.sprintf("%.3f",$2*0.001)/ge;print}' "$int" \
     insert -o "$out" "$int"
-compare remove "$cp_dec" 4 'while(<>){s/([A-FH-MQ-Z])(-?\d*\.\d*)/$1.sprintf("%.0f",$2*1000)/ge;print}' "$dec" \
+compare remove "$cp_dec" 1.25 'while(<>){s/([A-FH-MQ-Z])(-?\d*\.\d*)/$1.sprintf("%.0f",$2*1000)/ge;print}' "$dec" \
     remove -o "$out" "$dec"
-compare vars "$cp_dec" 3 'my %s;while(<>){next if /^[O:]/;$s{$1}=1 while /(#\d*)/g}print join("\n",sort keys %s),"\n"' "$dec" \
+compare vars "$cp_dec" 0.2 'my %s;while(<>){next if /^[O:]/;$s{$1}=1 while /(#\d*)/g}print join("\n",sort keys %s),"\n"' "$dec" \
     vars -o "$out" "$dec"
-compare split "$cp_dec" 3 'mkdir "'"$work"'/split";my $f;while(<>){next if /^%/;if(/^[O:L]/){($n)=/^([^(\r\n]*)/;open($f,">","'"$work"'/split/$n.NC")}print $f $_ if $f}' "$dec" \
+compare split "$cp_dec" 0.6 'mkdir "'"$work"'/split";my $f;while(<>){next if /^%/;if(/^[O:L]/){($n)=/^([^(\r\n]*)/;open($f,">","'"$work"'/split/$n.NC")}print $f $_ if $f}' "$dec" \
     split --dest "$work/split" "$dec"
 rm -rf "$work/split" "$out" "$work/time.txt"
 
