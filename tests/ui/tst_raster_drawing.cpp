@@ -103,6 +103,9 @@ class RasterDrawingTest final : public QObject {
     void slicedPictureIsTheWholePicture_data();
     void slicedPictureIsTheWholePicture();
     void largePictureIsTheInOrderDrawing();
+    void movedPictureIsTheNewPicture_data();
+    void movedPictureIsTheNewPicture();
+    void onlyWholePixelMovesKeepThePicture();
 };
 
 void RasterDrawingTest::underNewestFirstIsInOrderOver_data() {
@@ -198,6 +201,56 @@ void RasterDrawingTest::largePictureIsTheInOrderDrawing() {
     toolpath::PictureBuild build(store, frame);
     build.Finish();
     QCOMPARE(DifferentPixels(inOrder, build.image()), 0);
+}
+
+void RasterDrawingTest::movedPictureIsTheNewPicture_data() {
+    QTest::addColumn<QPointF>("pan");
+    QTest::newRow("right and up") << QPointF(37, -23);
+    QTest::newRow("left, a little") << QPointF(-1, 0);
+    QTest::newRow("down") << QPointF(0, 55);
+}
+
+// After a pan the part still in sight is kept and the rest drawn: the same
+// picture as drawn afresh, holes included. (The path stays inside the
+// picture: a line cut at the picture's edge may take other pixels.)
+void RasterDrawingTest::movedPictureIsTheNewPicture() {
+    QFETCH(QPointF, pan);
+    const auto store = Interpreted(BusyProgram(13, 60000, false) +
+                                   "G81 X10. Y10. Z-5. R2. F100\nX-30.\nY40.\nX60. Y-70.\nG80\n");
+    QVERIFY(!toolpath::DrawnSmooth(store));
+    QVERIFY(store.holes().size() >= 4);
+    auto frame = Fitted(store, toolpath::View::Plan);
+    frame.ZoomAbout(QPointF(160, 120), 0.5);
+    toolpath::PictureBuild earlier(store, frame);
+    earlier.Finish();
+
+    toolpath::ViewFrame later = frame;
+    later.Pan(pan);
+    QVERIFY(earlier.CanBeMovedTo(later));
+    toolpath::PictureBuild moved(store, later, earlier);
+    moved.Finish();
+    toolpath::PictureBuild afresh(store, later);
+    afresh.Finish();
+    QCOMPARE(DifferentPixels(moved.image(), afresh.image()), 0);
+}
+
+void RasterDrawingTest::onlyWholePixelMovesKeepThePicture() {
+    const auto store = Interpreted(BusyProgram(14, 60000, false));
+    const auto frame = Fitted(store, toolpath::View::Plan);
+    toolpath::PictureBuild picture(store, frame);
+    QVERIFY(!picture.CanBeMovedTo(frame)); // not complete yet
+    picture.Finish();
+    QVERIFY(picture.CanBeMovedTo(frame));
+
+    toolpath::ViewFrame halfPixel = frame;
+    halfPixel.Pan({0.5, 0});
+    QVERIFY(!picture.CanBeMovedTo(halfPixel));
+    toolpath::ViewFrame zoomed = frame;
+    zoomed.ZoomAbout({100, 100}, 1.25);
+    QVERIFY(!picture.CanBeMovedTo(zoomed));
+    toolpath::ViewFrame side = frame;
+    side.view = toolpath::View::Side;
+    QVERIFY(!picture.CanBeMovedTo(side));
 }
 
 QTEST_GUILESS_MAIN(RasterDrawingTest)

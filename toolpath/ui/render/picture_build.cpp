@@ -6,6 +6,8 @@
 #include "path_renderer.h"
 
 #include <QPainter>
+#include <QRegion>
+#include <cmath>
 
 namespace toolpath {
 namespace {
@@ -22,6 +24,34 @@ PictureBuild::PictureBuild(const PathStore& store, const ViewFrame& frame)
       m_generation(store.generation()), m_next(m_moves) {
     m_image.fill(BackgroundColor());
     if (!DrawnSmooth(store)) m_canvas.emplace(m_image);
+}
+
+PictureBuild::PictureBuild(const PathStore& store, const ViewFrame& frame,
+                           const PictureBuild& earlier)
+    : PictureBuild(store, frame) {
+    if (!m_canvas) return;
+    const QPoint moved = earlier.PixelsMovedTo(frame);
+    m_kept = QRect(moved, earlier.m_image.size()).intersected(m_image.rect());
+    {
+        QPainter painter(&m_image);
+        painter.drawImage(m_kept.topLeft(), earlier.m_image, m_kept.translated(-moved));
+    }
+    m_canvas->MarkFilled(m_kept);
+}
+
+QPoint PictureBuild::PixelsMovedTo(const ViewFrame& later) const {
+    return later.ToPixel(m_frame.ToPlane(QPointF(0, 0))).toPoint();
+}
+
+bool PictureBuild::CanBeMovedTo(const ViewFrame& later) const {
+    constexpr double kWholePixel = 1e-6;
+    if (!m_complete || !m_canvas || later.view != m_frame.view || later.lathe != m_frame.lathe ||
+        later.scale != m_frame.scale || m_moves != m_store.moves().size() ||
+        m_holes != m_store.holes().size() || m_generation != m_store.generation())
+        return false;
+    const QPointF moved = later.ToPixel(m_frame.ToPlane(QPointF(0, 0)));
+    return std::abs(moved.x() - std::round(moved.x())) < kWholePixel &&
+           std::abs(moved.y() - std::round(moved.y())) < kWholePixel;
 }
 
 bool PictureBuild::Advance(Clock::time_point deadline) {
@@ -88,8 +118,10 @@ void PictureBuild::EmitUnder(const QLineF& line) {
     m_canvas->Under(line, m_color, m_dashed);
 }
 
+// Not again over a kept part, where they are drawn already.
 void PictureBuild::DrawHoles() {
     QPainter painter(&m_image);
+    if (!m_kept.isEmpty()) painter.setClipRegion(QRegion(m_image.rect()).subtracted(m_kept));
     PainterSink sink(painter);
     RenderHoles(m_store, m_frame, sink, 0);
 }

@@ -7,6 +7,7 @@
 #include "raster_canvas.h"
 
 #include <QImage>
+#include <QRect>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -28,6 +29,13 @@ class PictureBuild final {
     using Clock = std::chrono::steady_clock;
 
     PictureBuild(const PathStore& store, const ViewFrame& frame);
+    // Starts from `earlier`, the complete picture of the same moves in a frame
+    // that differs by a move of whole pixels (see CanBeMovedTo): what it shows
+    // is kept, and only what comes into sight is drawn.
+    PictureBuild(const PathStore& store, const ViewFrame& frame, const PictureBuild& earlier);
+    // Whether this complete large picture, moved by whole pixels, is `later`'s
+    // picture of the store as it is now.
+    bool CanBeMovedTo(const ViewFrame& later) const;
     PictureBuild(const PictureBuild&) = delete;
     PictureBuild& operator=(const PictureBuild&) = delete;
 
@@ -49,6 +57,7 @@ class PictureBuild final {
     void DrawMove(const StoredMove& move);
     void EmitUnder(const QLineF& line);
     void DrawHoles();
+    QPoint PixelsMovedTo(const ViewFrame& later) const;
 
     const PathStore& m_store;
     ViewFrame m_frame;
@@ -60,6 +69,7 @@ class PictureBuild final {
     std::uint64_t m_generation;
     std::size_t m_next; // moves still to draw
     bool m_complete = false;
+    QRect m_kept; // the part taken from an earlier picture
     PixelRun m_run;
     std::optional<std::uint32_t> m_runStroke; // the open run's tool, or rapid
     QRgb m_color = 0;

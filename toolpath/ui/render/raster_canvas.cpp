@@ -47,24 +47,42 @@ void RasterCanvas::Over(const QLineF& line, QRgb color, bool dashed) {
 }
 
 void RasterCanvas::Under(const QLineF& line, QRgb color, bool dashed) {
-    if (m_filled.empty()) {
-        m_filled.assign(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height), 0);
-        const auto rows = [this](int shift) {
-            return static_cast<std::size_t>((m_height >> shift) + 1);
-        };
-        m_tileFilled.assign(m_tilesAcross * rows(kTileShift), 0);
-        m_blockFilled.assign(m_blocksAcross * rows(kBlockShift), 0);
-    }
+    PrepareUnder();
     Draw<true>(line, color, dashed);
 }
 
+void RasterCanvas::PrepareUnder() {
+    if (!m_filled.empty()) return;
+    m_filled.assign(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height), 0);
+    const auto rows = [this](int shift) {
+        return static_cast<std::size_t>((m_height >> shift) + 1);
+    };
+    m_tileFilled.assign(m_tilesAcross * rows(kTileShift), 0);
+    m_blockFilled.assign(m_blocksAcross * rows(kBlockShift), 0);
+}
+
+void RasterCanvas::MarkFilled(const QRect& rect) {
+    PrepareUnder();
+    const QRect inside = rect.intersected(QRect(0, 0, m_width, m_height));
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            std::uint8_t& filled = Filled(x, y);
+            if (filled) continue;
+            filled = 1;
+            CountFilled(x, y);
+        }
+    }
+}
+
 void RasterCanvas::FillUnder(int x, int y, QRgb color) {
-    std::uint8_t& filled =
-        m_filled[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) +
-                 static_cast<std::size_t>(x)];
+    std::uint8_t& filled = Filled(x, y);
     if (filled) return;
     filled = 1;
     m_bits[y * m_stride + x] = color;
+    CountFilled(x, y);
+}
+
+void RasterCanvas::CountFilled(int x, int y) {
     if (++m_tileFilled[Tile(x, y)] == kTilePixels && ++m_blockFilled[Block(x, y)] == kBlockTiles)
         m_blockSumsStale = true;
 }

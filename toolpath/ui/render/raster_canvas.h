@@ -3,6 +3,7 @@
 
 #include <QImage>
 #include <QLineF>
+#include <QRect>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -24,6 +25,8 @@ class RasterCanvas final {
 
     void Over(const QLineF& line, QRgb color, bool dashed);
     void Under(const QLineF& line, QRgb color, bool dashed);
+    // The pixels of `rect` hold their final colours already: Under() leaves them.
+    void MarkFilled(const QRect& rect);
 
   private:
     static constexpr int kTileShift = 3;
@@ -36,7 +39,9 @@ class RasterCanvas final {
     };
     std::optional<PixelLine> PixelEnds(const QLineF& line) const;
     template <bool kUnder> void Draw(const QLineF& line, QRgb color, bool dashed);
+    void PrepareUnder();
     void FillUnder(int x, int y, QRgb color);
+    void CountFilled(int x, int y);
     // The size (as a shift) of the largest filled square around a pixel; 0: none.
     int FilledShift(int x, int y) const {
         if (m_blockFilled[Block(x, y)] == kBlockTiles) return kBlockShift;
@@ -49,6 +54,10 @@ class RasterCanvas final {
     }
     bool AllFilled(int left, int top, int right, int bottom);
     void SumFilledBlocks();
+    std::uint8_t& Filled(int x, int y) {
+        return m_filled[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) +
+                        static_cast<std::size_t>(x)];
+    }
     std::size_t Tile(int x, int y) const {
         return static_cast<std::size_t>(y >> kTileShift) * m_tilesAcross +
                static_cast<std::size_t>(x >> kTileShift);

@@ -124,32 +124,28 @@ void PathView::Describe(const QString& extents) {
 }
 
 bool PathView::PictureCurrent() const {
-    return !m_picture.isNull() && m_pictureFrame == m_frame &&
-           m_pictureMoves == m_store.moves().size() && m_pictureHoles == m_store.holes().size() &&
-           m_pictureGeneration == m_store.generation();
+    return m_shown && m_shown->frame() == m_frame && m_shown->moves() == m_store.moves().size() &&
+           m_shown->holes() == m_store.holes().size() &&
+           m_shown->generation() == m_store.generation();
 }
 
 // A change starts a new picture, which a running one of the same frame
-// finishes first.
+// finishes first; after a pan the shown picture's part still in sight is kept.
 void PathView::BringPictureUpToDate() {
     if (PictureCurrent()) return;
     if (m_build &&
         (!(m_build->frame() == m_frame) || m_build->generation() != m_store.generation()))
         m_build.reset();
-    if (!m_build) m_build = std::make_unique<PictureBuild>(m_store, m_frame);
-    if (m_build->Advance(PictureBuild::Clock::now() + kSlice))
-        AdoptBuild();
-    else
+    if (!m_build) {
+        m_build = m_shown && m_shown->CanBeMovedTo(m_frame)
+                      ? std::make_unique<PictureBuild>(m_store, m_frame, *m_shown)
+                      : std::make_unique<PictureBuild>(m_store, m_frame);
+    }
+    if (!m_build->Advance(PictureBuild::Clock::now() + kSlice)) {
         m_buildSlices.start();
-}
-
-void PathView::AdoptBuild() {
-    m_picture = m_build->image();
-    m_pictureFrame = m_build->frame();
-    m_pictureMoves = m_build->moves();
-    m_pictureHoles = m_build->holes();
-    m_pictureGeneration = m_build->generation();
-    m_build.reset();
+        return;
+    }
+    m_shown = std::move(m_build);
     if (!PictureCurrent()) m_buildSlices.start();
 }
 
@@ -157,17 +153,18 @@ void PathView::AdoptBuild() {
 // drawn; a picture of another view is not shown.
 void PathView::DrawPicture(QPainter& painter) const {
     painter.fillRect(rect(), BackgroundColor());
-    if (m_picture.isNull()) return;
-    if (m_pictureFrame == m_frame) {
-        painter.drawImage(0, 0, m_picture);
+    if (!m_shown) return;
+    const ViewFrame& shown = m_shown->frame();
+    if (shown == m_frame) {
+        painter.drawImage(0, 0, m_shown->image());
         return;
     }
-    if (m_pictureFrame.view != m_frame.view || m_pictureFrame.lathe != m_frame.lathe) return;
-    const double factor = m_frame.scale / m_pictureFrame.scale;
-    const QPointF origin = m_frame.ToPixel(m_pictureFrame.ToPlane(QPointF(0, 0)));
+    if (shown.view != m_frame.view || shown.lathe != m_frame.lathe) return;
+    const double factor = m_frame.scale / shown.scale;
+    const QPointF origin = m_frame.ToPixel(shown.ToPlane(QPointF(0, 0)));
     painter.save();
     painter.setTransform(QTransform(factor, 0, 0, factor, origin.x(), origin.y()));
-    painter.drawImage(0, 0, m_picture);
+    painter.drawImage(0, 0, m_shown->image());
     painter.restore();
 }
 

@@ -68,7 +68,6 @@ class PathView final : public QWidget {
     void SetFrame(const ViewFrame& frame, bool following);
     bool PictureCurrent() const;
     void BringPictureUpToDate();
-    void AdoptBuild();
     void DrawPicture(QPainter& painter) const;
     QPointF ZoomPoint() const;
 
@@ -76,11 +75,7 @@ class PathView final : public QWidget {
     ViewFrame m_frame;
     bool m_lathe = false;
     bool m_following = true;
-    QImage m_picture;
-    ViewFrame m_pictureFrame;
-    std::size_t m_pictureMoves = 0;
-    std::size_t m_pictureHoles = 0;
-    std::uint64_t m_pictureGeneration = 0;
+    std::unique_ptr<PictureBuild> m_shown; // complete
     std::unique_ptr<PictureBuild> m_build;
     QTimer m_buildSlices;
     std::optional<std::uint32_t> m_highlight;
