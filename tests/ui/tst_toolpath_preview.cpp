@@ -135,8 +135,8 @@ class TestToolpathPreview : public QObject {
         PreviewWindow* first = OpenByKey("PART.NC");
         QVERIFY(first);
         SelectOnly("SKIPS.NC");
-        PreviewWindow* second = OpenWith(
-            [this] { m_window->findChild<QAction*>("tlbtnToolpath")->trigger(); });
+        PreviewWindow* second =
+            OpenWith([this] { m_window->findChild<QAction*>("tlbtnToolpath")->trigger(); });
         QCOMPARE(second, first);
         QCOMPARE(second->windowTitle(), QString("ﾂｰﾙﾊﾟｽ -> SKIPS.NC"));
         SelectOnly("PART.NC");
@@ -177,7 +177,8 @@ class TestToolpathPreview : public QObject {
         QCOMPARE(closed.size(), 1);
         QVERIFY(!preview->isVisible());
         QTRY_VERIFY(m_window->fileList()->hasFocus());
-        const QByteArray ini = testsupport::ReadBytes(QString::fromStdString(m_fixture->SettingsPath()));
+        const QByteArray ini =
+            testsupport::ReadBytes(QString::fromStdString(m_fixture->SettingsPath()));
         QVERIFY2(ini.contains("[ToolpathWindow]") && ini.contains("Width=700") &&
                      ini.contains("Height=500"),
                  ini.constData());
@@ -185,9 +186,10 @@ class TestToolpathPreview : public QObject {
 
     void keysChooseTheViews() {
         PathView* view = OpenByKey("PART.NC")->pathView();
-        const std::pair<Qt::Key, View> keys[] = {
-            {Qt::Key_2, View::Front}, {Qt::Key_3, View::Side}, {Qt::Key_4, View::Iso},
-            {Qt::Key_1, View::Plan}};
+        const std::pair<Qt::Key, View> keys[] = {{Qt::Key_2, View::Front},
+                                                 {Qt::Key_3, View::Side},
+                                                 {Qt::Key_4, View::Iso},
+                                                 {Qt::Key_1, View::Plan}};
         for (const auto& [key, expected] : keys) {
             QTest::keyClick(view, key);
             QCOMPARE(view->view(), expected);
@@ -212,7 +214,8 @@ class TestToolpathPreview : public QObject {
         QApplication::sendEvent(view, &wheel);
         QCOMPARE(view->frame().scale, fitted.scale * 1.25 * 1.25 * 1.25);
         const QPointF after = view->frame().ToPixel(under);
-        QVERIFY(std::abs(after.x() - pointer.x()) < 1e-6 && std::abs(after.y() - pointer.y()) < 1e-6);
+        QVERIFY(std::abs(after.x() - pointer.x()) < 1e-6 &&
+                std::abs(after.y() - pointer.y()) < 1e-6);
         // Arrows and a drag move the picture with them.
         const QPointF before = view->frame().ToPixel(QPointF(0, 0));
         QTest::keyClick(view, Qt::Key_Right);
@@ -260,10 +263,12 @@ class TestToolpathPreview : public QObject {
         QCOMPARE(preview->textViewer()->caretRow(), 13u);
         QCOMPARE(view->highlightLine(), std::optional<std::uint32_t>(14));
         // The square's right side, line 7.
-        QTest::mouseClick(view, Qt::LeftButton, {}, view->frame().ToPixel(QPointF(50, 30)).toPoint());
+        QTest::mouseClick(view, Qt::LeftButton, {},
+                          view->frame().ToPixel(QPointF(50, 30)).toPoint());
         QCOMPARE(preview->textViewer()->caretRow(), 6u);
         // Far from every move nothing changes.
-        QTest::mouseClick(view, Qt::LeftButton, {}, view->frame().ToPixel(QPointF(80, 60)).toPoint());
+        QTest::mouseClick(view, Qt::LeftButton, {},
+                          view->frame().ToPixel(QPointF(80, 60)).toPoint());
         QCOMPARE(preview->textViewer()->caretRow(), 6u);
     }
 
@@ -280,6 +285,27 @@ class TestToolpathPreview : public QObject {
         QCOMPARE(preview->textViewer()->caretRow(), 0u);
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, second.center());
         QCOMPARE(preview->textViewer()->caretRow(), 4u);
+    }
+
+    // A large path is drawn in slices between events: each change of the
+    // frame ends in a complete picture without anything but the event loop.
+    void largeProgramIsDrawnBetweenEvents() {
+        QVERIFY(m_fixture->Write("nc/MANY.NC", ManyMoves(120000)));
+        m_window->RefreshFileList(false, false, false);
+        PathView* view = OpenByKey("MANY.NC")->pathView();
+        QTRY_VERIFY_WITH_TIMEOUT(view->pictureComplete(), 20000);
+        const auto inkAtCentre = [view] {
+            const QImage shown = view->grab().toImage();
+            const QRgb centre = shown.pixel(shown.width() / 2, shown.height() / 2);
+            return qRed(centre) < 200 || qGreen(centre) < 200 || qBlue(centre) < 200;
+        };
+        QVERIFY(inkAtCentre());
+        for (const int key : {int(Qt::Key_Plus), int(Qt::Key_Left), int(Qt::Key_Down),
+                              int(Qt::Key_4), int(Qt::Key_Home)}) {
+            QTest::keyClick(view, Qt::Key(key));
+            QTRY_VERIFY_WITH_TIMEOUT(view->pictureComplete(), 20000);
+        }
+        QVERIFY(inkAtCentre());
     }
 
     void closingCancelsTheInterpretation() {
@@ -329,7 +355,8 @@ class TestToolpathPreview : public QObject {
         QVERIFY(finished.wait(10000));
         QCOMPARE(preview->settings().machine, toolpath::Machine::Lathe);
         QCOMPARE(preview->settings().rapidRate, 5000.0);
-        const QByteArray ini = testsupport::ReadBytes(QString::fromStdString(m_fixture->SettingsPath()));
+        const QByteArray ini =
+            testsupport::ReadBytes(QString::fromStdString(m_fixture->SettingsPath()));
         QVERIFY2(ini.contains("[Toolpath]") && ini.contains("Machine=lathe") &&
                      ini.contains("RapidRate=5000"),
                  ini.constData());

@@ -101,6 +101,9 @@ void PathView::StoreGrew() {
 }
 
 void PathView::StoreComplete() {
+    // A picture of part of the moves would only be followed by the whole one.
+    if (m_build && m_build->moves() != m_store.moves().size()) m_build.reset();
+    update();
     if (!m_following) return;
     if (m_store.moves().size() <= kRefitMoves)
         FitAll();
