@@ -4,6 +4,7 @@
 #include "nc_block.h"
 #include "toolpath_settings.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -20,8 +21,11 @@ class BlockScanner final {
     void Feed(std::string_view piece);
     // Reads a whole line of the common form (words of letters and plain
     // numbers, blanks between words, comments): true when done, as Feed and
-    // EndLine would; false, having read nothing, for any other line.
-    bool ScanLine(std::string_view line);
+    // EndLine would; false, having read nothing, for any other line. When
+    // `readable` is more than the line's size, that many bytes from its start
+    // may be loaded (to read eight at a time); the byte after the line must
+    // then be its line break.
+    bool ScanLine(std::string_view line, std::size_t readable = 0);
     // Ends the line: its words are in block(); reason() is empty unless the
     // block is not to be evaluated.
     void EndLine();
@@ -53,7 +57,7 @@ class BlockScanner final {
     };
 
     const char* FeedNumber(const char* at, const char* end);
-    const char* ScanNumber(char letter, const char* at, const char* end);
+    const char* ScanNumber(char letter, const char* at, const char* end, const char* readableEnd);
     const char* FeedOther(const char* at, const char* end);
     void StartWord(char letter);
     const char* FeedLetters(const char* at, const char* end);

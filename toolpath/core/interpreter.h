@@ -72,6 +72,7 @@ class Interpreter final {
     };
 
     ModalState Fresh() const;
+    bool MayRefuse(const NcBlock& block) const;
     void ApplyModes(const NcBlock& block, ModalState& state) const;
     void ApplyCycleData(const NcBlock& block, ModalState& state) const;
     std::string_view PlanBlock(const NcBlock& block, const ModalState& state, Plan& plan) const;

@@ -103,8 +103,16 @@ class ToolpathStats final : public ToolpathConsumer {
                               std::unordered_map<std::int64_t, std::size_t>& index,
                               std::int64_t tool);
 
+    // The entry of the tool of a feed move, the one of the last such move
+    // when it is the same.
+    ToolFigures* FeedEntry(std::int64_t tool, bool pending);
+
     ToolpathFigures m_figures;
     std::unordered_map<std::int64_t, std::size_t> m_toolIndex;
+    // The entry of the last feed move: most moves are of the tool before.
+    std::int64_t m_lastTool = 0;
+    bool m_lastPending = false;
+    std::size_t m_lastEntry = SIZE_MAX; // SIZE_MAX: none kept
     // Feed moves whose tool waits for the program to show whether it uses M06.
     std::vector<ToolFigures> m_pending;
     std::unordered_map<std::int64_t, std::size_t> m_pendingIndex;
