@@ -107,6 +107,17 @@ struct DigitRun {
 BlockScanner::BlockScanner(Machine machine) : m_machine(machine) {
     m_allowed =
         machine == Machine::Lathe ? Letters("DFGHIKLMNOPQRSTUWXZ") : Letters("DFGHIJKLMNOPQRSTXYZ");
+    m_byteKinds.fill(kOtherKind);
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        if ((m_allowed & Bit(letter)) == 0) continue;
+        const auto index = static_cast<std::uint8_t>(letter - 'A');
+        m_byteKinds[static_cast<unsigned char>(letter)] = index;
+        m_byteKinds[static_cast<unsigned char>(letter - 'A' + 'a')] = index;
+    }
+    m_byteKinds[' '] = kBlankKind;
+    m_byteKinds['\t'] = kBlankKind;
+    m_byteKinds['('] = kCommentKind;
+    m_byteKinds[';'] = kEndMarkKind;
 }
 
 void BlockScanner::ResetLine() {
@@ -136,46 +147,12 @@ void BlockScanner::Feed(std::string_view piece) {
     }
 }
 
-bool BlockScanner::ScanLine(std::string_view line, std::size_t readable) {
-    ResetLine();
-    const char* at = line.data();
-    const char* const end = at + line.size();
-    const char* const readableEnd = at + std::max(readable, line.size());
-    while (at != end) {
-        const char c = *at;
-        if (c == ' ' || c == '\t') {
-            ++at;
-            continue;
-        }
-        if (c == '(') {
-            const void* close = std::memchr(at, ')', static_cast<std::size_t>(end - at));
-            if (close == nullptr) break;
-            at = static_cast<const char*>(close) + 1;
-            continue;
-        }
-        if (c == ';') break;
-        const char letter = UpperLetter(c);
-        if (letter == 0 || (m_allowed & Bit(letter)) == 0 || ++at == end || UpperLetter(*at) != 0) {
-            ResetLine();
-            return false;
-        }
-        m_content = true;
-        at = ScanNumber(letter, at, end, readableEnd);
-        if (at == nullptr) {
-            ResetLine();
-            return false;
-        }
-        if (m_state == State::Skip) break;
-    }
-    m_lineDone = true;
-    return true;
-}
-
 // A plain number at `at` for the letter (at most kFastDigits digits, leading
 // zeros included): stored, or rejected as EndNumber does; nullptr for anything
 // the general reading must see.
-const char* BlockScanner::ScanNumber(char letter, const char* at, const char* end,
-                                     const char* readableEnd) {
+// Inlined into ScanLine: its constants then stay in registers.
+[[gnu::always_inline]] inline const char*
+BlockScanner::ScanNumber(char letter, const char* at, const char* end, const char* readableEnd) {
     const bool negative = *at == '-';
     if (negative || *at == '+') ++at;
     DigitRun run{};
@@ -223,7 +200,8 @@ const char* BlockScanner::ScanNumber(char letter, const char* at, const char* en
         ++next;
     if (next != end && !kEndsNumber[static_cast<unsigned char>(*next)]) return nullptr;
     const std::int32_t power = run.mantissa == 0 ? 0 : -fraction;
-    if (ExceedsLimit(run.mantissa, power)) {
+    if (fraction <= 10 &&
+        run.mantissa > kIntegerPowersOfTen[static_cast<std::size_t>(9 + fraction)]) {
         Reject("number out of range");
         return at;
     }
@@ -235,13 +213,58 @@ const char* BlockScanner::ScanNumber(char letter, const char* at, const char* en
     word.point = point;
     word.exact = true;
     if (letter == 'G') {
-        StoreG(word);
+        // G00 to G03, the most common, as StoreG stores them.
+        if (power == 0 && !negative && run.mantissa <= 3) {
+            ++m_block.gWords;
+            m_block.g.motion = static_cast<int>(run.mantissa);
+        } else {
+            StoreG(word);
+        }
     } else if (letter == 'M') {
         StoreM(word.Code());
     }
     // A rejected block's words are never read: only `given` tells a word.
     if (m_state != State::Skip) m_block.given |= Bit(letter);
     return at;
+}
+
+bool BlockScanner::ScanLine(std::string_view line, std::size_t readable) {
+    ResetLine();
+    const char* at = line.data();
+    const char* const end = at + line.size();
+    const char* const readableEnd = at + std::max(readable, line.size());
+    while (at != end) {
+        const std::uint8_t kind = m_byteKinds[static_cast<unsigned char>(*at)];
+        if (kind < kFirstOtherKind) {
+            // A letter right after the letter fails as the number's first byte.
+            if (++at == end) {
+                ResetLine();
+                return false;
+            }
+            m_content = true;
+            at = ScanNumber(static_cast<char>('A' + kind), at, end, readableEnd);
+            if (at == nullptr) break;
+            if (m_state == State::Skip) {
+                at = end;
+                break;
+            }
+        } else if (kind == kBlankKind) {
+            ++at;
+        } else if (kind == kCommentKind) {
+            const void* close = std::memchr(at, ')', static_cast<std::size_t>(end - at));
+            at = close == nullptr ? end : static_cast<const char*>(close) + 1;
+        } else if (kind == kEndMarkKind) {
+            at = end;
+        } else {
+            break;
+        }
+    }
+    if (at != end) {
+        ResetLine();
+        return false;
+    }
+    m_lineDone = true;
+    return true;
 }
 
 void BlockScanner::EndLine() {

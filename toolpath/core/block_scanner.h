@@ -4,6 +4,7 @@
 #include "nc_block.h"
 #include "toolpath_settings.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -74,8 +75,17 @@ class BlockScanner final {
     bool SlowValue(long double& value);
     void ResetLine();
 
+    // What a byte is to ScanLine: the index of a letter a block may carry
+    // (either case), or one of these.
+    static constexpr std::uint8_t kFirstOtherKind = 26;
+    static constexpr std::uint8_t kBlankKind = 26;   // space, tab
+    static constexpr std::uint8_t kCommentKind = 27; // "("
+    static constexpr std::uint8_t kEndMarkKind = 28; // ";"
+    static constexpr std::uint8_t kOtherKind = 29;   // for the general reading
+
     Machine m_machine;
     std::uint32_t m_allowed = 0; // letters a block may carry
+    std::array<std::uint8_t, 256> m_byteKinds{};
     State m_state = State::LineStart;
     bool m_content = false;
     bool m_percentLine = false;

@@ -43,12 +43,7 @@ ModalState Interpreter::Fresh() const {
 
 // A length word in mm: without a decimal point a count of the least
 // increment (ten times finer under G20), inches times 25.4.
-double Interpreter::Length(const NcBlock& block, char letter, bool inch) const {
-    const WordValue& word = block.Word(letter);
-    double quick = 0;
-    if (!inch && (word.point ? word.AsDouble(quick)
-                             : word.CountAsDouble(m_settings.incrementDecimals, quick)))
-        return quick;
+double Interpreter::LongLength(const NcBlock& block, char letter, bool inch) const {
     long double value = block.Value(letter);
     if (!block.Word(letter).point) {
         const auto decimals =

@@ -79,7 +79,17 @@ class Interpreter final {
     std::string_view PlanArc(const NcBlock& block, const ModalState& state, Plan& plan) const;
     std::string_view PlanHoles(const NcBlock& block, const ModalState& state, Plan& plan) const;
     bool AxisTarget(const NcBlock& block, const ModalState& state, Plan& plan) const;
-    double Length(const NcBlock& block, char letter, bool inch) const;
+    // A length word in mm, as LongLength reads it; inline for the common
+    // words that need no long double.
+    double Length(const NcBlock& block, char letter, bool inch) const {
+        const WordValue& word = block.Word(letter);
+        double value = 0;
+        if (!inch && (word.point ? word.AsDouble(value)
+                                 : word.CountAsDouble(m_settings.incrementDecimals, value)))
+            return value;
+        return LongLength(block, letter, inch);
+    }
+    double LongLength(const NcBlock& block, char letter, bool inch) const;
     double DwellSeconds(const NcBlock& block) const;
     void NotEvaluatedBlock(std::string_view text, std::string_view reason);
     void SettleTools();

@@ -7,30 +7,6 @@
 
 namespace toolpath {
 
-void Extents::Add(const Point& point) {
-    const std::array<double, 3> values = {point.x, point.y, point.z};
-    for (std::size_t i = 0; i < 3; ++i) {
-        min[i] = std::min(min[i], values[i]);
-        max[i] = std::max(max[i], values[i]);
-    }
-    empty = false;
-}
-
-void Extents::Add(const Extents& other) {
-    if (other.empty) return;
-    for (std::size_t i = 0; i < 3; ++i) {
-        min[i] = std::min(min[i], other.min[i]);
-        max[i] = std::max(max[i], other.max[i]);
-    }
-    empty = false;
-}
-
-void Range::Add(double value) {
-    min = empty ? value : std::min(min, value);
-    max = empty ? value : std::max(max, value);
-    empty = false;
-}
-
 void ToolFigures::Add(const ToolFigures& other) {
     feedLength += other.feedLength;
     feedSeconds += other.feedSeconds;
