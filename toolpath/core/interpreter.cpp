@@ -294,7 +294,7 @@ void Interpreter::RunPlan(const NcBlock& block, const Plan& plan) {
                plan.target);
         return;
     case PlanKind::Arc:
-        ArcTo(plan.target, plan.arc);
+        ArcTo(plan.target, *plan.arc);
         return;
     case PlanKind::Holes:
         MakeHoles(block, plan.holes);

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace toolpath {
@@ -62,13 +63,16 @@ class Interpreter final {
 
   private:
     enum class PlanKind { None, Dwell, Reference, Forget, Straight, Arc, Holes };
+    // What a block will do, made for every block: the arc is set up only
+    // for an arc, so that the rest is set up quickly.
     struct Plan {
+        Plan() {}
         PlanKind kind = PlanKind::None;
         Position target;
         std::array<bool, 3> named{};
         double dwellSeconds = 0;
-        Arc arc;
         double holes = 0;
+        std::optional<Arc> arc;
     };
 
     ModalState Fresh() const;
@@ -112,6 +116,9 @@ class Interpreter final {
     void PeckStep(double level, double last, double next);
     void SummedPecks(double level, double first, double steps);
 
+    // The move of MoveTo, kept so that it is not set up anew (it is large)
+    // for every block; MoveTo and Report set every field but the arc's.
+    Move m_straightMove;
     ToolpathSettings m_settings;
     ToolpathConsumer& m_consumer;
     bool m_lathe;
