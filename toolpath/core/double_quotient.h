@@ -27,8 +27,11 @@ inline constexpr std::array<double, kMaxDoubleQuotientDecimals + 1> kDoublePower
 inline bool QuotientAsDouble(std::uint64_t count, int decimals, bool negative, double& value) {
     if (count > kMaxDoubleQuotientCount || decimals < 0 || decimals > kMaxDoubleQuotientDecimals)
         return false;
+    // No division by 1 (it changes nothing, and takes its time).
     const double quotient =
-        static_cast<double>(count) / kDoublePowersOfTen[static_cast<std::size_t>(decimals)];
+        decimals == 0
+            ? static_cast<double>(count)
+            : static_cast<double>(count) / kDoublePowersOfTen[static_cast<std::size_t>(decimals)];
     value = negative ? -quotient : quotient;
     return true;
 }
