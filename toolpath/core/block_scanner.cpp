@@ -2,9 +2,12 @@
 #include "block_scanner.h"
 
 #include "decimal_powers.h"
+#include "digit_run.h"
 #include "nc_value.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -54,11 +57,67 @@ bool ExceedsLimit(std::uint64_t mantissa, std::int64_t power) {
     return mantissa > kIntegerPowersOfTen[static_cast<std::size_t>(9 - power)];
 }
 
+// The bytes that may follow a plain number (after blanks): a comment, the
+// end mark, or the letter of the next word (E would be an exponent).
+constexpr std::array<bool, 256> kEndsNumber = [] {
+    std::array<bool, 256> table{};
+    for (char c = 'A'; c <= 'Z'; ++c) {
+        table[static_cast<unsigned char>(c)] = c != 'E';
+        table[static_cast<unsigned char>(c - 'A' + 'a')] = c != 'E';
+    }
+    table['('] = true;
+    table[';'] = true;
+    return table;
+}();
+
+// A run of digits read on from a mantissa: where it ends, the mantissa with
+// its digits, and how many there were (reading stops once there are more
+// than kFastDigits, the mantissa then being of no use).
+struct DigitRun {
+    const char* end;
+    std::uint64_t mantissa;
+    int count;
+};
+
+// Eight bytes at a time where eight can be read: the run stops at the line's
+// end all the same, the byte after a line, when readable, being its line break.
+[[gnu::always_inline]] inline DigitRun ReadDigits(const char* at, const char* end,
+                                                  const char* readableEnd, std::uint64_t mantissa) {
+    const char* const start = at;
+    if constexpr (std::endian::native == std::endian::little) {
+        while (readableEnd - at >= 8 && at - start <= kFastDigits) {
+            const std::uint64_t bytes = LoadEight(at);
+            const unsigned digits = LeadingDigits(bytes);
+            if (digits == 0) break;
+            mantissa = mantissa * kIntegerPowersOfTen[digits] + DigitsValue(bytes, digits);
+            at += digits;
+            if (digits < 8) return DigitRun{at, mantissa, static_cast<int>(at - start)};
+        }
+    }
+    for (; at != end && at - start <= kFastDigits; ++at) {
+        const auto digit = static_cast<unsigned>(static_cast<unsigned char>(*at)) - unsigned{'0'};
+        if (digit > 9) break;
+        mantissa = mantissa * 10 + digit;
+    }
+    return DigitRun{at, mantissa, static_cast<int>(at - start)};
+}
+
 } // namespace
 
 BlockScanner::BlockScanner(Machine machine) : m_machine(machine) {
     m_allowed =
         machine == Machine::Lathe ? Letters("DFGHIKLMNOPQRSTUWXZ") : Letters("DFGHIJKLMNOPQRSTXYZ");
+    m_byteKinds.fill(kOtherKind);
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        if ((m_allowed & Bit(letter)) == 0) continue;
+        const auto index = static_cast<std::uint8_t>(letter - 'A');
+        m_byteKinds[static_cast<unsigned char>(letter)] = index;
+        m_byteKinds[static_cast<unsigned char>(letter - 'A' + 'a')] = index;
+    }
+    m_byteKinds[' '] = kBlankKind;
+    m_byteKinds['\t'] = kBlankKind;
+    m_byteKinds['('] = kCommentKind;
+    m_byteKinds[';'] = kEndMarkKind;
 }
 
 void BlockScanner::ResetLine() {
@@ -88,106 +147,124 @@ void BlockScanner::Feed(std::string_view piece) {
     }
 }
 
-bool BlockScanner::ScanLine(std::string_view line) {
-    ResetLine();
-    const char* at = line.data();
-    const char* const end = at + line.size();
-    while (at != end) {
-        const char c = *at;
-        if (c == ' ' || c == '\t') {
-            ++at;
-            continue;
-        }
-        if (c == '(') {
-            const void* close = std::memchr(at, ')', static_cast<std::size_t>(end - at));
-            if (close == nullptr) break;
-            at = static_cast<const char*>(close) + 1;
-            continue;
-        }
-        if (c == ';') break;
-        const char letter = UpperLetter(c);
-        if (letter == 0 || (m_allowed & Bit(letter)) == 0 || ++at == end || UpperLetter(*at) != 0) {
-            ResetLine();
-            return false;
-        }
-        m_content = true;
-        at = ScanNumber(letter, at, end);
-        if (at == nullptr) {
-            ResetLine();
-            return false;
-        }
-        if (m_state == State::Skip) break;
-    }
-    m_lineDone = true;
-    return true;
-}
-
-// A plain number at `at` for the letter: stored, or rejected as EndNumber
-// does; nullptr for anything the general reading must see.
-const char* BlockScanner::ScanNumber(char letter, const char* at, const char* end) {
-    bool negative = false;
-    if (*at == '-' || *at == '+') {
-        negative = *at == '-';
-        ++at;
-    }
-    std::uint64_t mantissa = 0;
-    int significant = 0;
-    std::int64_t scale = 0;
-    bool any = false;
+// A plain number at `at` for the letter (at most kFastDigits digits, leading
+// zeros included): stored, or rejected as EndNumber does; nullptr for anything
+// the general reading must see.
+// Inlined into ScanLine: its constants then stay in registers.
+[[gnu::always_inline]] inline const char*
+BlockScanner::ScanNumber(char letter, const char* at, const char* end, const char* readableEnd) {
+    const bool negative = *at == '-';
+    if (negative || *at == '+') ++at;
+    DigitRun run{};
     bool point = false;
-    for (bool fraction = false;; fraction = true) {
-        for (; at != end; ++at) {
-            const auto digit =
-                static_cast<unsigned>(static_cast<unsigned char>(*at)) - unsigned{'0'};
-            if (digit > 9) break;
-            any = true;
-            if (significant == 0 && digit == 0) {
-                scale -= fraction ? 1 : 0;
-                continue;
+    int fraction = 0;
+    bool read = false;
+    if constexpr (std::endian::native == std::endian::little) {
+        // The common number, of at most seven digits before and after the
+        // point, without a loop; two loads of eight from `at` on.
+        if (readableEnd - at >= 16) {
+            const std::uint64_t head = LoadEight(at);
+            const unsigned whole = LeadingDigits(head);
+            run = DigitRun{at + whole, DigitsValue(head, whole), static_cast<int>(whole)};
+            point = run.end != end && *run.end == '.';
+            if (whole < 8 && !point) {
+                read = true;
+            } else if (whole < 8) {
+                const std::uint64_t tail = LoadEight(run.end + 1);
+                const unsigned digits = LeadingDigits(tail);
+                run.mantissa =
+                    run.mantissa * kIntegerPowersOfTen[digits] + DigitsValue(tail, digits);
+                run.end += 1 + digits;
+                run.count += static_cast<int>(digits);
+                fraction = static_cast<int>(digits);
+                read = digits < 8;
             }
-            if (significant == kFastDigits) return nullptr;
-            mantissa = mantissa * 10 + digit;
-            ++significant;
-            scale -= fraction ? 1 : 0;
         }
-        if (fraction || at == end || *at != '.') break;
-        point = true;
-        ++at;
     }
-    if (!any && !point) return nullptr;
+    if (!read) {
+        run = ReadDigits(at, end, readableEnd, 0);
+        point = run.end != end && *run.end == '.';
+        fraction = 0;
+        if (point) {
+            const int whole = run.count;
+            run = ReadDigits(run.end + 1, end, readableEnd, run.mantissa);
+            fraction = run.count;
+            run.count += whole;
+        }
+    }
+    if (run.count > kFastDigits || (run.count == 0 && !point)) return nullptr;
+    at = run.end;
     // Blanks may stand inside a number: what follows them must not go on with it.
     const char* next = at;
     while (next != end && (*next == ' ' || *next == '\t'))
         ++next;
-    if (next != end) {
-        const char c = *next;
-        const bool ends = c == '(' || c == ';' || (UpperLetter(c) != 0 && c != 'E' && c != 'e');
-        if (!ends) return nullptr;
-    }
-    // The common word, stored here; the rest through EndNumber.
-    const bool exact = -scale <= static_cast<std::int64_t>(kExactPowers);
-    if (exact && letter != 'G' && letter != 'M' && !ExceedsLimit(mantissa, scale)) {
-        WordValue& word = m_block.words[NcBlock::Index(letter)];
-        word.mantissa = mantissa;
-        word.power = mantissa == 0 ? 0 : static_cast<std::int32_t>(scale);
-        word.negative = negative;
-        word.point = point;
-        word.exact = true;
-        m_block.given |= Bit(letter);
+    if (next != end && !kEndsNumber[static_cast<unsigned char>(*next)]) return nullptr;
+    const std::int32_t power = run.mantissa == 0 ? 0 : -fraction;
+    if (fraction <= 10 &&
+        run.mantissa > kIntegerPowersOfTen[static_cast<std::size_t>(9 + fraction)]) {
+        Reject("number out of range");
         return at;
     }
-    m_letter = letter;
-    m_part = point ? Part::Fraction : Part::Integer;
-    m_negative = negative;
-    m_point = point;
-    m_mantissa = mantissa;
-    m_significant = significant;
-    m_scale = scale;
-    m_longDigits.clear();
-    m_exponentNegative = false;
-    m_exponent = 0;
-    EndNumber();
+    // Written in place, field by field: the word is read back whole soon after.
+    WordValue& word = m_block.words[NcBlock::Index(letter)];
+    word.mantissa = run.mantissa;
+    word.power = power;
+    word.negative = negative;
+    word.point = point;
+    word.exact = true;
+    if (letter == 'G') {
+        // G00 to G03, the most common, as StoreG stores them.
+        if (power == 0 && !negative && run.mantissa <= 3) {
+            ++m_block.gWords;
+            m_block.g.motion = static_cast<int>(run.mantissa);
+        } else {
+            StoreG(word);
+        }
+    } else if (letter == 'M') {
+        StoreM(word.Code());
+    }
+    // A rejected block's words are never read: only `given` tells a word.
+    if (m_state != State::Skip) m_block.given |= Bit(letter);
     return at;
+}
+
+bool BlockScanner::ScanLine(std::string_view line, std::size_t readable) {
+    ResetLine();
+    const char* at = line.data();
+    const char* const end = at + line.size();
+    const char* const readableEnd = at + std::max(readable, line.size());
+    while (at != end) {
+        const std::uint8_t kind = m_byteKinds[static_cast<unsigned char>(*at)];
+        if (kind < kFirstOtherKind) {
+            // A letter right after the letter fails as the number's first byte.
+            if (++at == end) {
+                ResetLine();
+                return false;
+            }
+            m_content = true;
+            at = ScanNumber(static_cast<char>('A' + kind), at, end, readableEnd);
+            if (at == nullptr) break;
+            if (m_state == State::Skip) {
+                at = end;
+                break;
+            }
+        } else if (kind == kBlankKind) {
+            ++at;
+        } else if (kind == kCommentKind) {
+            const void* close = std::memchr(at, ')', static_cast<std::size_t>(end - at));
+            at = close == nullptr ? end : static_cast<const char*>(close) + 1;
+        } else if (kind == kEndMarkKind) {
+            at = end;
+        } else {
+            break;
+        }
+    }
+    if (at != end) {
+        ResetLine();
+        return false;
+    }
+    m_lineDone = true;
+    return true;
 }
 
 void BlockScanner::EndLine() {

@@ -4,6 +4,8 @@
 #include "nc_block.h"
 #include "toolpath_settings.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -20,8 +22,11 @@ class BlockScanner final {
     void Feed(std::string_view piece);
     // Reads a whole line of the common form (words of letters and plain
     // numbers, blanks between words, comments): true when done, as Feed and
-    // EndLine would; false, having read nothing, for any other line.
-    bool ScanLine(std::string_view line);
+    // EndLine would; false, having read nothing, for any other line. When
+    // `readable` is more than the line's size, that many bytes from its start
+    // may be loaded (to read eight at a time); the byte after the line must
+    // then be its line break.
+    bool ScanLine(std::string_view line, std::size_t readable = 0);
     // Ends the line: its words are in block(); reason() is empty unless the
     // block is not to be evaluated.
     void EndLine();
@@ -53,7 +58,7 @@ class BlockScanner final {
     };
 
     const char* FeedNumber(const char* at, const char* end);
-    const char* ScanNumber(char letter, const char* at, const char* end);
+    const char* ScanNumber(char letter, const char* at, const char* end, const char* readableEnd);
     const char* FeedOther(const char* at, const char* end);
     void StartWord(char letter);
     const char* FeedLetters(const char* at, const char* end);
@@ -70,8 +75,17 @@ class BlockScanner final {
     bool SlowValue(long double& value);
     void ResetLine();
 
+    // What a byte is to ScanLine: the index of a letter a block may carry
+    // (either case), or one of these.
+    static constexpr std::uint8_t kFirstOtherKind = 26;
+    static constexpr std::uint8_t kBlankKind = 26;   // space, tab
+    static constexpr std::uint8_t kCommentKind = 27; // "("
+    static constexpr std::uint8_t kEndMarkKind = 28; // ";"
+    static constexpr std::uint8_t kOtherKind = 29;   // for the general reading
+
     Machine m_machine;
     std::uint32_t m_allowed = 0; // letters a block may carry
+    std::array<std::uint8_t, 256> m_byteKinds{};
     State m_state = State::LineStart;
     bool m_content = false;
     bool m_percentLine = false;

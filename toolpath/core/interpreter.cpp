@@ -43,7 +43,7 @@ ModalState Interpreter::Fresh() const {
 
 // A length word in mm: without a decimal point a count of the least
 // increment (ten times finer under G20), inches times 25.4.
-double Interpreter::Length(const NcBlock& block, char letter, bool inch) const {
+double Interpreter::LongLength(const NcBlock& block, char letter, bool inch) const {
     long double value = block.Value(letter);
     if (!block.Word(letter).point) {
         const auto decimals =
@@ -65,21 +65,37 @@ void Interpreter::Line(std::string_view text, const BlockScanner& scanner) {
     }
     const NcBlock& block = scanner.block();
     const bool programStart = block.Has('O');
-    ModalState next = programStart ? Fresh() : m_state;
-    ApplyModes(block, next);
     Plan plan;
-    if (const std::string_view reason = PlanBlock(block, next, plan); !reason.empty()) {
-        NotEvaluatedBlock(text, reason);
-        return;
+    if (!programStart && !MayRefuse(block)) {
+        // Nothing can refuse the block: its modes apply in place.
+        ApplyModes(block, m_state);
+        PlanBlock(block, m_state, plan);
+    } else {
+        ModalState next = programStart ? Fresh() : m_state;
+        ApplyModes(block, next);
+        if (const std::string_view reason = PlanBlock(block, next, plan); !reason.empty()) {
+            NotEvaluatedBlock(text, reason);
+            return;
+        }
+        if (programStart) {
+            SettleTools();
+            m_consumer.OnProgram(ProgramStart{m_line, block.DoubleValue('O')});
+        }
+        m_state = next;
     }
-    if (programStart) {
-        SettleTools();
-        m_consumer.OnProgram(ProgramStart{m_line, static_cast<double>(block.Value('O'))});
-    }
-    m_state = next;
     ChangeTools(block);
     NoteUnits(block);
     RunPlan(block, plan);
+}
+
+// Whether planning may refuse the block under the modes it sets: only arcs
+// and canned cycles can be refused.
+bool Interpreter::MayRefuse(const NcBlock& block) const {
+    const int motion = block.g.motion;
+    if (motion >= 0 && motion <= 3) return motion >= 2;
+    if (motion == 80) return m_state.motion >= 2;
+    if (motion > 0) return true;
+    return m_state.cycle != 0 || m_state.motion >= 2;
 }
 
 void Interpreter::Finish() {
@@ -112,11 +128,11 @@ void Interpreter::ApplyModes(const NcBlock& block, ModalState& state) const {
         state.cycleData.initialKnown = state.position.known[2];
     }
     if (block.Has('F')) {
-        const double feed = static_cast<double>(block.Value('F'));
+        const double feed = block.DoubleValue('F');
         state.feed = feed > 0 ? feed * (state.inch ? kMmPerInch : 1) : 0;
     }
     if (block.Has('S')) {
-        const double speed = static_cast<double>(block.Value('S'));
+        const double speed = block.DoubleValue('S');
         if (m_lathe && IsSpeedCap(block)) {
             state.spindleCap = speed;
             state.hasSpindleCap = true;
@@ -144,7 +160,7 @@ void Interpreter::ApplyCycleData(const NcBlock& block, ModalState& state) const 
         data.hasPeck = true;
     }
     if (block.Has('P')) {
-        data.dwellMs = static_cast<double>(block.Value('P'));
+        data.dwellMs = block.DoubleValue('P');
         data.hasDwell = true;
     }
 }
@@ -183,7 +199,7 @@ void Interpreter::NoteUnits(const NcBlock& block) {
 }
 
 double Interpreter::DwellSeconds(const NcBlock& block) const {
-    if (block.Has('P')) return static_cast<double>(block.Value('P')) / 1000;
+    if (block.Has('P')) return block.DoubleValue('P') / 1000;
     if (!block.Has('X')) return 0;
     const WordValue& x = block.Word('X');
     // Seconds; without a point, counts of the metric increment even under G20.
@@ -278,7 +294,7 @@ void Interpreter::RunPlan(const NcBlock& block, const Plan& plan) {
                plan.target);
         return;
     case PlanKind::Arc:
-        ArcTo(plan.target, plan.arc);
+        ArcTo(plan.target, *plan.arc);
         return;
     case PlanKind::Holes:
         MakeHoles(block, plan.holes);

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace toolpath {
@@ -62,23 +63,37 @@ class Interpreter final {
 
   private:
     enum class PlanKind { None, Dwell, Reference, Forget, Straight, Arc, Holes };
+    // What a block will do, made for every block: the arc is set up only
+    // for an arc, so that the rest is set up quickly.
     struct Plan {
+        Plan() {}
         PlanKind kind = PlanKind::None;
         Position target;
         std::array<bool, 3> named{};
         double dwellSeconds = 0;
-        Arc arc;
         double holes = 0;
+        std::optional<Arc> arc;
     };
 
     ModalState Fresh() const;
+    bool MayRefuse(const NcBlock& block) const;
     void ApplyModes(const NcBlock& block, ModalState& state) const;
     void ApplyCycleData(const NcBlock& block, ModalState& state) const;
     std::string_view PlanBlock(const NcBlock& block, const ModalState& state, Plan& plan) const;
     std::string_view PlanArc(const NcBlock& block, const ModalState& state, Plan& plan) const;
     std::string_view PlanHoles(const NcBlock& block, const ModalState& state, Plan& plan) const;
     bool AxisTarget(const NcBlock& block, const ModalState& state, Plan& plan) const;
-    double Length(const NcBlock& block, char letter, bool inch) const;
+    // A length word in mm, as LongLength reads it; inline for the common
+    // words that need no long double.
+    double Length(const NcBlock& block, char letter, bool inch) const {
+        const WordValue& word = block.Word(letter);
+        double value = 0;
+        if (!inch && (word.point ? word.AsDouble(value)
+                                 : word.CountAsDouble(m_settings.incrementDecimals, value)))
+            return value;
+        return LongLength(block, letter, inch);
+    }
+    double LongLength(const NcBlock& block, char letter, bool inch) const;
     double DwellSeconds(const NcBlock& block) const;
     void NotEvaluatedBlock(std::string_view text, std::string_view reason);
     void SettleTools();
@@ -101,6 +116,9 @@ class Interpreter final {
     void PeckStep(double level, double last, double next);
     void SummedPecks(double level, double first, double steps);
 
+    // The move of MoveTo, kept so that it is not set up anew (it is large)
+    // for every block; MoveTo and Report set every field but the arc's.
+    Move m_straightMove;
     ToolpathSettings m_settings;
     ToolpathConsumer& m_consumer;
     bool m_lathe;

@@ -69,7 +69,7 @@ std::string_view Interpreter::PlanArc(const NcBlock& block, const ModalState& st
     const double sh = start.v[axes.h], sv = start.v[axes.v];
     const double eh = end.v[axes.h], ev = end.v[axes.v];
     const bool closed = sh == eh && sv == ev;
-    Arc& arc = plan.arc;
+    Arc& arc = plan.arc.emplace();
     arc.plane = PlaneOf(state.plane);
     arc.clockwise = state.motion == 2;
     double ch = 0, cv = 0;
@@ -118,9 +118,10 @@ void Interpreter::MoveTo(MoveKind kind, MoveCause cause, const Position& target)
     const Position from = m_state.position;
     m_state.position = target;
     if (!from.AllKnown() || !target.AllKnown()) return;
-    Move move;
+    Move& move = m_straightMove;
     move.kind = kind;
     move.cause = cause;
+    move.feedKnown = true;
     const double dx = target.v[0] - from.v[0];
     const double dy = target.v[1] - from.v[1];
     const double dz = target.v[2] - from.v[2];

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "decimal_powers.h"
+#include "double_quotient.h"
 
 namespace toolpath {
 
@@ -29,6 +30,16 @@ struct WordValue {
     }
     // The value when it is a whole number from 0 to 9999, else -1.
     int Code() const;
+    // static_cast<double>(Value()) in `value`; false when that needs the
+    // long double.
+    bool AsDouble(double& value) const {
+        return exact && power <= 0 && QuotientAsDouble(mantissa, -power, negative, value);
+    }
+    // static_cast<double>(Value() / 10^decimals) likewise, for a whole number
+    // written without a power of ten.
+    bool CountAsDouble(int decimals, double& value) const {
+        return exact && power == 0 && QuotientAsDouble(mantissa, decimals, negative, value);
+    }
 };
 
 // The modal groups of G codes a block can name; -1 where it names none.
@@ -60,6 +71,11 @@ struct NcBlock {
     long double Value(char letter) const {
         const WordValue& word = Word(letter);
         return word.exact ? word.Value() : longValues[Index(letter)];
+    }
+    // static_cast<double>(Value(letter)), without the long double when it can.
+    double DoubleValue(char letter) const {
+        double value = 0;
+        return Word(letter).AsDouble(value) ? value : static_cast<double>(Value(letter));
     }
     static std::size_t Index(char letter) { return static_cast<std::size_t>(letter - 'A'); }
 };

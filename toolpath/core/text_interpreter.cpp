@@ -56,7 +56,7 @@ void TextInterpreter::Feed(std::string_view chunk) {
             m_inLine = true;
             return;
         }
-        if (!m_inLine && m_scanner.ScanLine(piece)) {
+        if (!m_inLine && m_scanner.ScanLine(piece, static_cast<std::size_t>(end - at))) {
             m_interpreter.Line(piece.substr(0, kMaxLineHead), m_scanner);
         } else {
             m_scanner.Feed(piece);

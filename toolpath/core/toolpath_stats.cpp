@@ -7,30 +7,6 @@
 
 namespace toolpath {
 
-void Extents::Add(const Point& point) {
-    const std::array<double, 3> values = {point.x, point.y, point.z};
-    for (std::size_t i = 0; i < 3; ++i) {
-        min[i] = std::min(min[i], values[i]);
-        max[i] = std::max(max[i], values[i]);
-    }
-    empty = false;
-}
-
-void Extents::Add(const Extents& other) {
-    if (other.empty) return;
-    for (std::size_t i = 0; i < 3; ++i) {
-        min[i] = std::min(min[i], other.min[i]);
-        max[i] = std::max(max[i], other.max[i]);
-    }
-    empty = false;
-}
-
-void Range::Add(double value) {
-    min = empty ? value : std::min(min, value);
-    max = empty ? value : std::max(max, value);
-    empty = false;
-}
-
 void ToolFigures::Add(const ToolFigures& other) {
     feedLength += other.feedLength;
     feedSeconds += other.feedSeconds;
@@ -74,12 +50,23 @@ void ToolpathStats::OnMove(const Move& move) {
     f.spindleRange.Add(move.spindle);
     if (!move.feedKnown) f.noFeedMoves += move.segments;
     if (move.isArc && move.arc.radiusWarning) ++f.radiusWarnings;
-    ToolFigures* tool = move.toolPending ? Entry(m_pending, m_pendingIndex, move.tool)
-                                         : Entry(f.tools, m_toolIndex, move.tool);
+    ToolFigures* tool = FeedEntry(move.tool, move.toolPending);
     if (tool == nullptr) return;
     tool->feedLength += move.length;
     tool->feedSeconds += move.seconds;
     tool->feedExtents.Add(extents);
+}
+
+ToolFigures* ToolpathStats::FeedEntry(std::int64_t tool, bool pending) {
+    std::vector<ToolFigures>& list = pending ? m_pending : m_figures.tools;
+    if (m_lastEntry != SIZE_MAX && tool == m_lastTool && pending == m_lastPending)
+        return &list[m_lastEntry];
+    ToolFigures* entry = pending ? Entry(m_pending, m_pendingIndex, tool)
+                                 : Entry(m_figures.tools, m_toolIndex, tool);
+    m_lastEntry = entry == nullptr ? SIZE_MAX : static_cast<std::size_t>(entry - list.data());
+    m_lastTool = tool;
+    m_lastPending = pending;
+    return entry;
 }
 
 // The moves of a program that named tools before any M06 now get their tool:
@@ -91,6 +78,7 @@ void ToolpathStats::OnToolRule(ToolRule rule) {
     }
     m_pending.clear();
     m_pendingIndex.clear();
+    m_lastEntry = SIZE_MAX;
 }
 
 void ToolpathStats::OnHole(const Hole& hole) {

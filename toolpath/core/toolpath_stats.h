@@ -4,6 +4,7 @@
 #include "toolpath_events.h"
 #include "toolpath_settings.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <limits>
@@ -23,15 +24,37 @@ struct Extents {
                               -std::numeric_limits<double>::infinity()};
     bool empty = true;
 
-    void Add(const Point& point);
-    void Add(const Extents& other);
+    // Inline and written out axis by axis: several times for every move.
+    void Add(const Point& point) {
+        min[0] = std::min(min[0], point.x);
+        min[1] = std::min(min[1], point.y);
+        min[2] = std::min(min[2], point.z);
+        max[0] = std::max(max[0], point.x);
+        max[1] = std::max(max[1], point.y);
+        max[2] = std::max(max[2], point.z);
+        empty = false;
+    }
+    void Add(const Extents& other) {
+        if (other.empty) return;
+        min[0] = std::min(min[0], other.min[0]);
+        min[1] = std::min(min[1], other.min[1]);
+        min[2] = std::min(min[2], other.min[2]);
+        max[0] = std::max(max[0], other.max[0]);
+        max[1] = std::max(max[1], other.max[1]);
+        max[2] = std::max(max[2], other.max[2]);
+        empty = false;
+    }
 };
 
 struct Range {
     double min = 0;
     double max = 0;
     bool empty = true;
-    void Add(double value);
+    void Add(double value) {
+        min = empty ? value : std::min(min, value);
+        max = empty ? value : std::max(max, value);
+        empty = false;
+    }
 };
 
 struct ToolFigures {
@@ -103,8 +126,16 @@ class ToolpathStats final : public ToolpathConsumer {
                               std::unordered_map<std::int64_t, std::size_t>& index,
                               std::int64_t tool);
 
+    // The entry of the tool of a feed move, the one of the last such move
+    // when it is the same.
+    ToolFigures* FeedEntry(std::int64_t tool, bool pending);
+
     ToolpathFigures m_figures;
     std::unordered_map<std::int64_t, std::size_t> m_toolIndex;
+    // The entry of the last feed move: most moves are of the tool before.
+    std::int64_t m_lastTool = 0;
+    bool m_lastPending = false;
+    std::size_t m_lastEntry = SIZE_MAX; // SIZE_MAX: none kept
     // Feed moves whose tool waits for the program to show whether it uses M06.
     std::vector<ToolFigures> m_pending;
     std::unordered_map<std::int64_t, std::size_t> m_pendingIndex;
