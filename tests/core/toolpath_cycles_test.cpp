@@ -171,6 +171,20 @@ TEST(ToolpathCycles, LongRunsAreSummed) {
     }
 }
 
+// More pecks than a count holds: the moves say the most a count holds, and
+// the lengths stay those of the summed pecks.
+TEST(ToolpathCycles, CountlessPecksSaturate) {
+    for (const std::string cycle : {"G73", "G83"}) {
+        const auto events = EventsOf({"G00 X0 Y0 Z0", cycle + " Z-100. R0 Q1.E-25 F100"});
+        std::uint64_t most = 0;
+        for (const auto& move : events.moves)
+            most = std::max(most, move.segments);
+        EXPECT_EQ(most, UINT64_MAX) << cycle;
+        const auto figures = FiguresOf({"G00 X0 Y0 Z0", cycle + " Z-100. R0 Q1.E-25 F100"});
+        EXPECT_EQ(figures.holes, 1u) << cycle;
+    }
+}
+
 TEST(ToolpathCycles, HoleEvents) {
     const auto events = EventsOf({"G00 X0 Y0 Z10.", "G82 X10. Y5. Z-5. R2. P250 F100"});
     ASSERT_EQ(events.holes.size(), 1u);

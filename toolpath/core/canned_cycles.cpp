@@ -188,11 +188,13 @@ void Interpreter::PeckStep(double level, double last, double next) {
 
 // `steps` peck steps from the depth `first` on, as two summed moves.
 void Interpreter::SummedPecks(double level, double first, double steps) {
-    if (steps < 1) return;
+    if (!(steps >= 1)) return;
     const double peck = m_state.cycleData.peck;
     const double clearance = m_settings.peckClearance;
     const Position& at = m_state.position;
-    const auto segments = static_cast<std::uint64_t>(steps);
+    // A tiny peck on a deep hole counts more steps than a count holds.
+    constexpr double kCountable = 1.8e19;
+    const std::uint64_t segments = steps < kCountable ? static_cast<std::uint64_t>(steps) : UINT64_MAX;
     // Depths first, first - peck, ...: a G83 step rises to R and falls back
     // to the clearance above the depth; a G73 step rises by the clearance.
     const double lastDepth = first - (steps - 1) * peck;
@@ -202,7 +204,7 @@ void Interpreter::SummedPecks(double level, double first, double steps) {
         // Each rise is level - depth; each fall |level - depth - clearance|.
         const double risen = steps * level - steps * (first + lastDepth) / 2;
         rapid = risen + SumOfDistances(level - first, peck, steps, clearance);
-        rapidSegments = 2 * segments;
+        rapidSegments = segments <= UINT64_MAX / 2 ? 2 * segments : UINT64_MAX;
     }
     Move up;
     up.kind = MoveKind::Rapid;
