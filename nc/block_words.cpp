@@ -22,10 +22,17 @@ std::size_t SkipBlanks(std::string_view line, std::size_t at) {
     return at;
 }
 
+// Digits, and blanks among them: a control reads past those ("N1 0" is N10).
 std::size_t SkipDigits(std::string_view line, std::size_t at) {
-    while (at < line.size() && IsDigit(line[at]))
-        ++at;
-    return at;
+    for (;;) {
+        const std::size_t digitsBegin = at;
+        while (at < line.size() && IsDigit(line[at]))
+            ++at;
+        const std::size_t next = SkipBlanks(line, at);
+        if (at == digitsBegin || next == at || next == line.size() || !IsDigit(line[next]))
+            return at;
+        at = next;
+    }
 }
 
 // Where an expression target ends: "#" with its digits, or a bracket with
@@ -143,13 +150,13 @@ std::size_t CommentEnd(std::string_view line, std::size_t at) {
 }
 
 std::uint64_t DigitsValue(std::string_view digits) {
-    std::size_t first = 0;
-    while (first < digits.size() && digits[first] == '0')
-        ++first;
-    if (digits.size() - first > kMaxDigits) return kHugeNumber;
     std::uint64_t value = 0;
-    for (std::size_t i = first; i < digits.size(); ++i)
-        value = value * 10 + static_cast<std::uint64_t>(digits[i] - '0');
+    std::size_t significant = 0;
+    for (const char c : digits) {
+        if (!IsDigit(c) || (significant == 0 && c == '0')) continue;
+        if (++significant > kMaxDigits) return kHugeNumber;
+        value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    }
     return value;
 }
 

@@ -29,6 +29,20 @@ void SurveyFile(const std::string& source, LineEditor& editor, const FormQuestio
     } while (editor.EndSurvey());
 }
 
+// A line written as a bare LF right after a line ended by a lone CR would
+// make one CR LF of the two, and the lines after it would move up: it is ended
+// by a CR instead. Returns whether the output now ends with a lone CR.
+bool KeepLineApart(ByteBuffer& out, std::size_t lineStart, bool afterLoneCr) {
+    const std::string_view written = out.view().substr(lineStart);
+    if (written.empty()) return afterLoneCr;
+    if (afterLoneCr && written == "\n") {
+        out.Truncate(lineStart);
+        out.Append("\r");
+        return true;
+    }
+    return written.back() == '\r';
+}
+
 } // namespace
 
 void RunEditPass(const std::string& source, const std::string& output, LineEditor& editor,
@@ -44,6 +58,7 @@ void RunEditPass(const std::string& source, const std::string& output, LineEdito
     NcReader reader(source, askOnce);
     NcWriter writer(output);
     std::int64_t lineNumber = 0;
+    bool afterLoneCr = false;
     std::string_view block;
     while (reader.NextBlock(block)) {
         TextLines lines(block);
@@ -52,7 +67,9 @@ void RunEditPass(const std::string& source, const std::string& output, LineEdito
             const char* lineEnd = line.data() + line.size();
             const std::string_view terminator(lineEnd,
                                               static_cast<std::size_t>(lines.position() - lineEnd));
+            const std::size_t before = writer.buffer().size();
             editor.Edit(line, terminator, ++lineNumber, writer.buffer());
+            afterLoneCr = KeepLineApart(writer.buffer(), before, afterLoneCr);
         }
         writer.FlushIfFull();
         if (progress) {

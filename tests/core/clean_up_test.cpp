@@ -101,7 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "G01 X1 (abc) Y2\nX1 \x83\x61 Y\n"},
         CleanCase{"BlankLines", "b", "G0\n\n \t\nX1\n", "G0\nX1\n"},
         CleanCase{"LineEndsCrLf", "r", "A\rB\nC\r\nD", "A\r\nB\r\nC\r\nD"},
-        CleanCase{"LineEndsLf", "l", "A\rB\nC\r\nD\r\n", "A\nB\nC\nD\n"}),
+        CleanCase{"LineEndsLf", "l", "A\rB\nC\r\nD\r\n", "A\nB\nC\nD\n"},
+        CleanCase{"LinesKeptApartAfterALoneCr", "cn", "G0\r(A)\r\n\nX1\rN5\nG1", "G0\r\rX1\r\rG1"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // Each step sees the line as the steps before it left it.
