@@ -112,7 +112,7 @@ class CleanEditor final : public LineEditor {
 void CleanUp(const std::string& source, const std::string& output, const CleanOptions& options,
              const FormQuestion& ask, EditReport& report, const Progress& progress) {
     CleanEditor editor(options, report);
-    RunEditPass(source, output, editor, ask, progress);
+    RunEditPass(source, output, editor, ask, report, progress);
 }
 
 } // namespace nc

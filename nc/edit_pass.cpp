@@ -12,6 +12,8 @@
 namespace nc {
 namespace {
 
+constexpr const char* kCutAtNul = "NUL ﾊﾞｲﾄがあるので、ここから後は書き出していません";
+
 // The survey takes the first half of the progress bar, which a second
 // survey pass does not move back.
 void SurveyFile(const std::string& source, LineEditor& editor, const FormQuestion& ask,
@@ -46,7 +48,7 @@ bool KeepLineApart(ByteBuffer& out, std::size_t lineStart, bool afterLoneCr) {
 } // namespace
 
 void RunEditPass(const std::string& source, const std::string& output, LineEditor& editor,
-                 const FormQuestion& ask, const Progress& progress) {
+                 const FormQuestion& ask, EditReport& report, const Progress& progress) {
     if (platform::SameFile(source, output)) throw NcError(CannotCreateMessage(output));
     std::optional<bool> answer;
     const FormQuestion askOnce = [&] {
@@ -59,6 +61,7 @@ void RunEditPass(const std::string& source, const std::string& output, LineEdito
     NcWriter writer(output);
     std::int64_t lineNumber = 0;
     bool afterLoneCr = false;
+    bool lastLineEnded = true;
     std::string_view block;
     while (reader.NextBlock(block)) {
         TextLines lines(block);
@@ -70,6 +73,7 @@ void RunEditPass(const std::string& source, const std::string& output, LineEdito
             const std::size_t before = writer.buffer().size();
             editor.Edit(line, terminator, ++lineNumber, writer.buffer());
             afterLoneCr = KeepLineApart(writer.buffer(), before, afterLoneCr);
+            lastLineEnded = !terminator.empty();
         }
         writer.FlushIfFull();
         if (progress) {
@@ -78,6 +82,8 @@ void RunEditPass(const std::string& source, const std::string& output, LineEdito
         }
     }
     writer.Commit();
+    if (reader.endsAtNul() && !reader.textWasEmpty())
+        report.Warn(lineNumber + (lastLineEnded ? 1 : 0), kCutAtNul);
     if (progress) progress(reader.fileSize(), reader.fileSize());
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "byte_buffer.h"
+#include "edit_report.h"
 #include "nc_commands.h"
 
 #include <cstdint>
@@ -31,8 +32,10 @@ class LineEditor {
 // Streams the source through the editor into the output, in two passes when
 // the editor surveys: both read the file afresh, so memory does not grow with
 // its size. The output replaces an existing file only when the pass succeeds;
-// it is never the source itself. The file-form question is asked once.
+// it is never the source itself. The file-form question is asked once. A text
+// that ends at a NUL byte before the file does is reported: what follows the
+// NUL is not in the output.
 void RunEditPass(const std::string& source, const std::string& output, LineEditor& editor,
-                 const FormQuestion& ask, const Progress& progress);
+                 const FormQuestion& ask, EditReport& report, const Progress& progress);
 
 } // namespace nc

@@ -133,6 +133,16 @@ TEST(CleanUp, NumbersKeepJumpTargetsAndReportThem) {
     EXPECT_EQ(result.report.numbersRemoved, 1u);
 }
 
+// The text ends at its first NUL byte, as for the conversions: what follows
+// is not written, and the report says from which line.
+TEST(CleanUp, TextEndingAtANulIsReported) {
+    const auto result = CleanText(std::string("G0 (A)\nG1\0 X1\nG2\n", 16), Steps("tc"));
+    EXPECT_EQ(result.text, "G0 \nG1");
+    ASSERT_EQ(result.report.warnings.size(), 1u);
+    EXPECT_EQ(result.report.warnings[0].line, 2);
+    EXPECT_EQ(result.report.warnings[0].text, "NUL ﾊﾞｲﾄがあるので、ここから後は書き出していません");
+}
+
 TEST(CleanUp, ReportsWhatWentAway) {
     const auto result = CleanText("(A)\nG0(B)(C)\n\n", Steps("cb"));
     EXPECT_EQ(result.text, "G0\n");

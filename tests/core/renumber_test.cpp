@@ -42,7 +42,7 @@ nc::RenumberOptions Options(nc::NumberMode mode, std::uint64_t start = 10, std::
 struct RenumberCase {
     const char* name;
     nc::RenumberOptions options;
-    const char* input;
+    std::string input;
     const char* expected;
     const char* warnings = "";
 };
@@ -108,7 +108,13 @@ INSTANTIATE_TEST_SUITE_P(
         RenumberCase{"BlanksAmongTheDigitsOfTheNumber", Options(Remove), "N5 1 G1\nN 6\t2X1\n",
                      "G1\nX1\n"},
         RenumberCase{"BlanksAmongTheDigitsReplaced", Options(All, 10, 10, 3), "N5 1 G1\n",
-                     "N010 G1\n"}),
+                     "N010 G1\n"},
+        RenumberCase{"TextEndingAtANulInALineIsReported", Options(All),
+                     std::string("G0\nG1\0 X1\nG2\n", 12), "N10 G0\nN20 G1",
+                     "2: NUL ﾊﾞｲﾄがあるので、ここから後は書き出していません\n"},
+        RenumberCase{"TextEndingAtANulAfterALineIsReported", Options(All),
+                     std::string("G0\r\n\0G1\n", 9), "N10 G0\r\n",
+                     "2: NUL ﾊﾞｲﾄがあるので、ここから後は書き出していません\n"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // Jumps name the first block of their program whose old number is theirs.
