@@ -179,6 +179,12 @@ BlockStart ReadBlockStart(std::string_view line) {
     while (at < line.size() && line[at] == '(')
         at = SkipBlanks(line, CommentEnd(line, at));
     if (at == line.size()) return start;
+    // A number put before digits would take them in ("N10 5" is N105).
+    if (IsDigit(line[at])) {
+        start.digitFirst = true;
+        start.firstWord = at;
+        return start;
+    }
     start.numberable = true;
     if (Upper(line[at]) != 'N') return start;
     start.hasNumber = true;

@@ -52,9 +52,11 @@ struct SequenceWord {
 };
 
 struct BlockStart {
-    // Blank lines, "%" lines, program lines (O or ":") and lines holding only
-    // comments never get a number.
+    // Blank lines, "%" lines, program lines (O or ":"), lines holding only
+    // comments and lines whose first word begins with a digit never get a number.
     bool numberable = false;
+    bool digitFirst = false;   // the first word begins with a digit
+    std::size_t firstWord = 0; // where, when it does
     bool programLine = false;
     std::size_t insertAt = 0; // where a missing number goes: after blanks and "/"
     bool hasNumber = false;

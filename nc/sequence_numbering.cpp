@@ -11,12 +11,22 @@ constexpr const char* kNotPlainNumber = "ｼｰｹﾝｽ番号が数字ではな
 constexpr const char* kMissingTarget = "飛び先のｼｰｹﾝｽ番号がありません: ";
 constexpr const char* kExpressionTarget = "飛び先が式なので変更しません: ";
 constexpr const char* kKeptTarget = "飛び先のｼｰｹﾝｽ番号を残しました: ";
+constexpr const char* kDigitFirst = "先頭が数字の行にはｼｰｹﾝｽ番号を付けません: ";
 constexpr const char* kLargeNumber = "ｼｰｹﾝｽ番号が 99999 を超えました: N";
 
 std::string Text(const char* message, std::string_view word) {
     std::string text(message);
     text.append(word);
     return text;
+}
+
+// The digits a line begins with, as many as a message needs.
+std::string_view LeadingDigits(std::string_view line, std::size_t at) {
+    constexpr std::size_t kShown = 20;
+    std::size_t end = at;
+    while (end < line.size() && end - at < kShown && IsDigit(line[end]))
+        ++end;
+    return line.substr(at, end - at);
 }
 
 // Appends the line with [cut, resume) replaced by the number between its
@@ -83,6 +93,8 @@ void SequenceNumbering::Edit(std::string_view line, std::int64_t lineNumber, Byt
         StartProgram();
     }
     if (!start.numberable) {
+        if (start.digitFirst && m_options.mode == NumberMode::All)
+            m_report.Warn(lineNumber, Text(kDigitFirst, LeadingDigits(line, start.firstWord)));
         out.Append(line);
         return;
     }

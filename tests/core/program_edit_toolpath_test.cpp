@@ -294,7 +294,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "g0 x0 y0 z0\rn5 g1 x1 0 y 2. 5 f100\n/ N7 G1 X3.\r\n/2 G1 Y4.\n"
                 "\tG1\tX5.\tY5.\nG01X10.Y10.\n; REMARK\nG1 X1 ; TRAILING REMARK\n"
                 "(ONLY A COMMENT)\nN8\n\n   \nN9 G1 x1e1\ng2 x0 y0 i-5. j-5.\n"
-                "  N 10   G1   Y-3.  \nN1 1 G1 X7.\nN 1 2\tX8.\nGO TO 5\nWH ILE [#1 LT 3] DO 1\nG1 "
+                "  N 10   G1   Y-3.  \nN1 1 G1 X7.\nN 1 2\tX8.\nGO TO 5\nWH ILE [#1 LT 3] DO 1\n5 G1 X3.\nG1 "
                 "X2. Y3."},
         Program{"CommentsHidingMotion", Machine::Mill,
                 "G0 X0 Y0 Z0\nG1 X10. F100 (G0 X100. Y100.)\n(G1 X50.) G1 Y20.\n"

@@ -89,6 +89,11 @@ INSTANTIATE_TEST_SUITE_P(
         RenumberCase{"LinesThatNeverGetANumber", Options(All),
                      "\n   \n%\n %N5\nO1(N5)\n:2\n(C)\n (A) (B) \n/\n/2 (X)\n",
                      "\n   \n%\n %N5\nO1(N5)\n:2\n(C)\n (A) (B) \n/\n/2 (X)\n"},
+        RenumberCase{"LineBeginningWithADigitGetsNone", Options(All), "5 G1\n(C) 12X1\n/ 7\n",
+                     "5 G1\n(C) 12X1\n/ 7\n",
+                     "1: 先頭が数字の行にはｼｰｹﾝｽ番号を付けません: 5\n"
+                     "2: 先頭が数字の行にはｼｰｹﾝｽ番号を付けません: 12\n"
+                     "3: 先頭が数字の行にはｼｰｹﾝｽ番号を付けません: 7\n"},
         RenumberCase{"AfterBlanksAndSlash", Options(All), "  G0\n/G1\n/ N5 G2\n/2X1\n",
                      "  N10 G0\n/N20 G1\n/ N30 G2\n/2N40 X1\n"},
         RenumberCase{"CommentsBeforeTheFirstWord", Options(All), "(C) G0\n(C)N5G1\n",
