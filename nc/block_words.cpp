@@ -204,12 +204,19 @@ const char* FindJumpLetter(const char* at, const char* end) {
     const __m128i lowerCase = _mm_set1_epi8(0x20);
     const __m128i o = _mm_set1_epi8('o');
     const __m128i m = _mm_set1_epi8('m');
-    for (; end - at >= 16; at += 16) {
+    const auto found = [&](const char* chunk) {
         const __m128i bytes =
-            _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), lowerCase);
-        const int found =
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, o), _mm_cmpeq_epi8(bytes, m)));
-        if (found != 0) return at + __builtin_ctz(static_cast<unsigned>(found));
+            _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk)), lowerCase);
+        return _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, o), _mm_cmpeq_epi8(bytes, m)));
+    };
+    if (end - at >= 16) {
+        for (; end - at > 16; at += 16) {
+            if (const int marks = found(at))
+                return at + __builtin_ctz(static_cast<unsigned>(marks));
+        }
+        // The last chunk reaches back over bytes already seen, which hold none.
+        const int marks = found(end - 16);
+        return marks == 0 ? end : end - 16 + __builtin_ctz(static_cast<unsigned>(marks));
     }
 #endif
     for (; at < end; ++at) {
