@@ -22,17 +22,37 @@ std::size_t SkipBlanks(std::string_view line, std::size_t at) {
     return at;
 }
 
-// Digits, and blanks among them: a control reads past those ("N1 0" is N10).
-std::size_t SkipDigits(std::string_view line, std::size_t at) {
+// A run of digits, and blanks among them: a control reads past those ("N1 0"
+// is N10). Read once for where it ends and what it is worth: kHugeNumber for
+// more than 18 significant digits.
+struct Digits {
+    std::size_t end;
+    std::uint64_t value;
+};
+
+Digits ReadDigits(std::string_view line, std::size_t at) {
+    const char* p = line.data() + at;
+    const char* const end = line.data() + line.size();
+    std::uint64_t value = 0;
+    std::size_t significant = 0;
     for (;;) {
-        const std::size_t digitsBegin = at;
-        while (at < line.size() && IsDigit(line[at]))
-            ++at;
-        const std::size_t next = SkipBlanks(line, at);
-        if (at == digitsBegin || next == at || next == line.size() || !IsDigit(line[next]))
-            return at;
-        at = next;
+        const char* const runBegin = p;
+        for (; p != end; ++p) {
+            const auto digit =
+                static_cast<unsigned>(static_cast<unsigned char>(*p)) - unsigned{'0'};
+            if (digit > 9) break;
+            if (significant == 0 && digit == 0) continue;
+            ++significant;
+            value = value * 10 + digit;
+        }
+        const char* next = p;
+        while (next != end && IsBlank(*next))
+            ++next;
+        if (p == runBegin || next == p || next == end || !IsDigit(*next)) break;
+        p = next;
     }
+    return {static_cast<std::size_t>(p - line.data()),
+            significant > kMaxDigits ? kHugeNumber : value};
 }
 
 // Where an expression target ends: "#" with its digits, or a bracket with
@@ -41,7 +61,7 @@ std::size_t ExpressionEnd(std::string_view line, std::size_t at) {
     if (at < line.size() && line[at] == '#') {
         ++at;
         if (at < line.size() && line[at] == '[') return ExpressionEnd(line, at);
-        return SkipDigits(line, at);
+        return ReadDigits(line, at).end;
     }
     if (at >= line.size() || line[at] != '[') return at;
     int depth = 0;
@@ -57,13 +77,14 @@ struct WordValue {
     std::size_t begin;
     std::size_t end;
     bool plain;
+    std::uint64_t value; // of plain digits
 };
 
 WordValue ValueAfter(std::string_view line, std::size_t letterEnd) {
     const std::size_t begin = SkipBlanks(line, letterEnd);
-    const std::size_t digitsEnd = SkipDigits(line, begin);
-    if (digitsEnd > begin) return {begin, digitsEnd, true};
-    return {begin, ExpressionEnd(line, begin), false};
+    const Digits digits = ReadDigits(line, begin);
+    if (digits.end > begin) return {begin, digits.end, true, digits.value};
+    return {begin, ExpressionEnd(line, begin), false, 0};
 }
 
 // The blocks of one line's jumps: its GOTOs, and the first P of a block with
@@ -113,10 +134,8 @@ class JumpScan final {
         if (letter == 'M') {
             const WordValue value = ValueAfter(m_line, end);
             if (value.plain) {
-                const std::uint64_t code =
-                    DigitsValue(m_line.substr(value.begin, value.end - value.begin));
-                if (code == 99) m_call = JumpKind::M99;
-                if (code == 97 && !m_call) m_call = JumpKind::M97;
+                if (value.value == 99) m_call = JumpKind::M99;
+                if (value.value == 97 && !m_call) m_call = JumpKind::M97;
             }
             return value.end;
         }
@@ -130,10 +149,7 @@ class JumpScan final {
     }
 
     JumpSite Site(JumpKind kind, std::size_t wordBegin, const WordValue& value) const {
-        JumpSite site{kind, wordBegin, value.begin, value.end, 0, value.plain};
-        if (value.plain)
-            site.value = DigitsValue(m_line.substr(value.begin, value.end - value.begin));
-        return site;
+        return JumpSite{kind, wordBegin, value.begin, value.end, value.value, value.plain};
     }
 
     std::string_view m_line;
@@ -147,17 +163,6 @@ class JumpScan final {
 std::size_t CommentEnd(std::string_view line, std::size_t at) {
     const std::size_t close = line.find(')', at + 1);
     return close == std::string_view::npos ? line.size() : close + 1;
-}
-
-std::uint64_t DigitsValue(std::string_view digits) {
-    std::uint64_t value = 0;
-    std::size_t significant = 0;
-    for (const char c : digits) {
-        if (!IsDigit(c) || (significant == 0 && c == '0')) continue;
-        if (++significant > kMaxDigits) return kHugeNumber;
-        value = value * 10 + static_cast<std::uint64_t>(c - '0');
-    }
-    return value;
 }
 
 BlockStart ReadBlockStart(std::string_view line) {
@@ -193,7 +198,7 @@ BlockStart ReadBlockStart(std::string_view line) {
     word.begin = at;
     word.plain = value.plain;
     word.end = value.plain || value.end > value.begin ? value.end : at + 1;
-    if (value.plain) word.value = DigitsValue(line.substr(value.begin, value.end - value.begin));
+    word.value = value.value;
     word.blankEnd = word.end < line.size() && IsBlank(line[word.end]) ? word.end + 1 : word.end;
     return start;
 }

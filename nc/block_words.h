@@ -38,10 +38,6 @@ inline bool IsDoubleByteAt(std::string_view line, std::size_t at) {
 // Where a comment that starts at `at` ("(") ends: after its ")", or the end.
 std::size_t CommentEnd(std::string_view line, std::size_t at);
 
-// The value of a run of digits, blanks among them passed over; kHugeNumber for
-// more than 18 significant digits.
-std::uint64_t DigitsValue(std::string_view digits);
-
 // A line's sequence number: an N word that is the line's first word.
 struct SequenceWord {
     std::size_t begin = 0;    // the "N"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sequence_numbering.h"
 
-#include <charconv>
+#include <algorithm>
 #include <cstring>
 
 namespace nc {
@@ -29,16 +29,39 @@ std::string_view LeadingDigits(std::string_view line, std::size_t at) {
     return line.substr(at, end - at);
 }
 
-// Appends the line with [cut, resume) replaced by the number between its
-// head and tail, in one piece: this is the work of almost every line.
+// Writes a number with at least `width` digits; returns the end.
+char* WriteNumber(char* out, std::uint64_t number, int width) {
+    char digits[20]; // UINT64_MAX has 20
+    char* first = digits + sizeof digits;
+    do {
+        *--first = static_cast<char>('0' + number % 10);
+        number /= 10;
+    } while (number != 0);
+    const auto length = static_cast<int>(digits + sizeof digits - first);
+    for (int pad = width - length; pad > 0; --pad)
+        *out++ = '0';
+    std::memcpy(out, first, static_cast<std::size_t>(length));
+    return out + length;
+}
+
+// Appends the line with [cut, resume) replaced by the number ("N", the
+// number and a blank when it is inserted), written in place: this is the
+// work of almost every line.
 void AppendWithNumber(ByteBuffer& out, std::string_view line, std::size_t cut, std::size_t resume,
-                      std::string_view head, std::string_view number, std::string_view tail) {
-    char* at = out.Room(line.size() + head.size() + number.size() + tail.size());
-    for (const std::string_view piece :
-         {line.substr(0, cut), head, number, tail, line.substr(resume)}) {
-        if (piece.empty()) continue;
-        std::memcpy(at, piece.data(), piece.size());
-        at += piece.size();
+                      std::uint64_t number, int width, bool inserted) {
+    constexpr std::size_t kNumberRoom = 20 + 2;
+    char* at = out.Room(line.size() + kNumberRoom + static_cast<std::size_t>(std::max(width, 0)));
+    if (cut > 0) {
+        std::memcpy(at, line.data(), cut);
+        at += cut;
+    }
+    if (inserted) *at++ = 'N';
+    at = WriteNumber(at, number, width);
+    if (inserted) *at++ = ' ';
+    const std::size_t rest = line.size() - resume;
+    if (rest > 0) {
+        std::memcpy(at, line.data() + resume, rest);
+        at += rest;
     }
     out.Advance(at);
 }
@@ -46,11 +69,11 @@ void AppendWithNumber(ByteBuffer& out, std::string_view line, std::size_t cut, s
 } // namespace
 
 void AppendNumber(std::string& out, std::uint64_t number, int width) {
-    char digits[24];
-    const auto result = std::to_chars(digits, digits + sizeof digits, number);
-    const auto length = static_cast<int>(result.ptr - digits);
+    char digits[20];
+    const char* const end = WriteNumber(digits, number, 0);
+    const auto length = static_cast<int>(end - digits);
     if (width > length) out.append(static_cast<std::size_t>(width - length), '0');
-    out.append(digits, result.ptr);
+    out.append(digits, static_cast<std::size_t>(length));
 }
 
 SequenceNumbering::SequenceNumbering(const RenumberOptions& options, JumpTargets targets,
@@ -69,16 +92,15 @@ std::uint64_t SequenceNumbering::NumberOf(std::uint64_t ordinal) const {
     return m_options.start + m_options.step * (m_programBase + ordinal);
 }
 
-const std::string& SequenceNumbering::FormattedNumber(std::uint64_t ordinal,
-                                                      std::int64_t lineNumber) {
+std::uint64_t SequenceNumbering::NewNumber(std::uint64_t ordinal, std::int64_t lineNumber) {
     const std::uint64_t number = NumberOf(ordinal);
-    m_number.clear();
-    AppendNumber(m_number, number, m_options.width);
     if (number > kLargestUsualNumber && !m_largeReported) {
         m_largeReported = true;
+        m_number.clear();
+        AppendNumber(m_number, number, m_options.width);
         m_report.Warn(lineNumber, Text(kLargeNumber, m_number));
     }
-    return m_number;
+    return number;
 }
 
 bool SequenceNumbering::IsKeptTarget(const SequenceWord& word) const {
@@ -134,14 +156,14 @@ void SequenceNumbering::EditNumber(std::string_view line, const BlockStart& star
         ++m_report.numbersRemoved;
         return;
     }
-    const std::string& number = FormattedNumber(m_counter - m_programBase, lineNumber);
+    const std::uint64_t number = NewNumber(m_counter - m_programBase, lineNumber);
     ++m_counter;
     ++m_report.numbersWritten;
     if (start.hasNumber) {
-        AppendWithNumber(out, line, word.begin + 1, word.end, {}, number, {});
+        AppendWithNumber(out, line, word.begin + 1, word.end, number, m_options.width, false);
         return;
     }
-    AppendWithNumber(out, line, start.insertAt, start.insertAt, "N", number, " ");
+    AppendWithNumber(out, line, start.insertAt, start.insertAt, number, m_options.width, true);
 }
 
 void SequenceNumbering::EditJumps(std::int64_t lineNumber, ByteBuffer& out) {
