@@ -106,9 +106,77 @@ std::uint8_t KindOf(char c) {
     return kByteKinds[static_cast<unsigned char>(c)];
 }
 
+#if defined(__SSE2__)
+// Writes a run of ordinary bytes (none of blank, bracket, "(" or above 0x7F)
+// 16 at a time, with a blank before each letter that begins a word when
+// `spaced`; the last chunk of a line reaches back over bytes already written,
+// which are left out. Writes 16 bytes past its output at most. Returns where
+// the line goes on: at a byte that is not ordinary, or at the end of the run
+// that is too short for a chunk.
+const char* WriteOrdinaryChunks(const char* lineBegin, const char* at, const char* end, bool spaced,
+                                bool& afterValue, char*& out) {
+    const __m128i blank = _mm_set1_epi8(' ');
+    const __m128i tab = _mm_set1_epi8('\t');
+    const __m128i paren = _mm_set1_epi8('(');
+    const __m128i open = _mm_set1_epi8('[');
+    const __m128i close = _mm_set1_epi8(']');
+    const __m128i point = _mm_set1_epi8('.');
+    const __m128i caseBit = _mm_set1_epi8(0x20);
+    alignas(16) char chunk[32] = {};
+    while (at != end) {
+        const char* source = at;
+        if (end - at < 16) {
+            if (end - lineBegin < 16) return at;
+            source = end - 16;
+        }
+        const auto skip = static_cast<unsigned>(at - source);
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source));
+        const __m128i special = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, blank), _mm_cmpeq_epi8(bytes, tab)),
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, paren),
+                         _mm_or_si128(_mm_cmpeq_epi8(bytes, open), _mm_cmpeq_epi8(bytes, close))));
+        const auto stops =
+            (static_cast<unsigned>(_mm_movemask_epi8(special) | _mm_movemask_epi8(bytes)) >> skip)
+            << skip;
+        const unsigned limit = stops == 0 ? 16 : static_cast<unsigned>(__builtin_ctz(stops));
+        if (limit == skip) return at;
+        const __m128i folded = _mm_or_si128(bytes, caseBit);
+        const auto letters = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_and_si128(_mm_cmpgt_epi8(folded, _mm_set1_epi8('a' - 1)),
+                                            _mm_cmplt_epi8(folded, _mm_set1_epi8('z' + 1)))));
+        const auto values = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_or_si128(_mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8('0' - 1)),
+                                       _mm_cmplt_epi8(bytes, _mm_set1_epi8('9' + 1))),
+                         _mm_cmpeq_epi8(bytes, point))));
+        const unsigned lanes = (0xFFFFu >> (16 - limit)) & ~((1u << skip) - 1);
+        const unsigned afterValues =
+            ((values << 1) & ~(1u << skip)) | (static_cast<unsigned>(afterValue) << skip);
+        unsigned starts = spaced ? letters & afterValues & lanes : 0;
+        _mm_store_si128(reinterpret_cast<__m128i*>(chunk), bytes);
+        unsigned from = skip;
+        for (; starts != 0; starts &= starts - 1) {
+            const auto word = static_cast<unsigned>(__builtin_ctz(starts));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk + from)));
+            out += word - from;
+            *out++ = ' ';
+            from = word;
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk + from)));
+        out += limit - from;
+        afterValue = ((values >> (limit - 1)) & 1) != 0;
+        at = source + limit;
+        if (limit < 16) return at;
+    }
+    return at;
+}
+#endif
+
 // Writes the blanks of a line under a rule, walking it outside comments, to
-// `out`, which has room for twice the line; returns the end of what it wrote.
-// Runs of letters and values, most of a line, go through a tight loop.
+// `out`, which has room for twice the line and 16 bytes more; returns the end
+// of what it wrote. Runs of letters and values, most of a line, go 16 bytes
+// at a time, or through a tight loop.
 char* WriteBlanks(std::string_view line, BlankRule rule, char* out) {
     const bool one = rule == BlankRule::One;
     const char* const begin = out;
@@ -129,6 +197,9 @@ char* WriteBlanks(std::string_view line, BlankRule rule, char* out) {
             }
         }
         const bool spaced = one && depth == 0;
+#if defined(__SSE2__)
+        at = WriteOrdinaryChunks(line.data(), at, end, spaced, afterValue, out);
+#endif
         while (at != end) {
             const char c = *at;
             const std::uint8_t kind = KindOf(c);
@@ -188,7 +259,7 @@ std::size_t RemoveComments(std::string_view line, std::string& out) {
 bool SetBlanks(std::string_view line, BlankRule rule, std::string& out) {
     if (rule == BlankRule::Keep) return false;
     const std::size_t before = out.size();
-    out.resize(before + 2 * line.size());
+    out.resize(before + 2 * line.size() + 16);
     char* const begin = out.data() + before;
     out.resize(static_cast<std::size_t>(WriteBlanks(line, rule, begin) - out.data()));
     return std::string_view(out).substr(before) != line;

@@ -31,17 +31,15 @@ std::string_view LeadingDigits(std::string_view line, std::size_t at) {
 
 // Writes a number with at least `width` digits; returns the end.
 char* WriteNumber(char* out, std::uint64_t number, int width) {
-    char digits[20]; // UINT64_MAX has 20
-    char* first = digits + sizeof digits;
-    do {
-        *--first = static_cast<char>('0' + number % 10);
-        number /= 10;
-    } while (number != 0);
-    const auto length = static_cast<int>(digits + sizeof digits - first);
+    int length = 1;
+    for (std::uint64_t rest = number; rest >= 10; rest /= 10)
+        ++length;
     for (int pad = width - length; pad > 0; --pad)
         *out++ = '0';
-    std::memcpy(out, first, static_cast<std::size_t>(length));
-    return out + length;
+    char* const end = out + length;
+    for (char* at = end; at != out; number /= 10)
+        *--at = static_cast<char>('0' + number % 10);
+    return end;
 }
 
 // Appends the line with [cut, resume) replaced by the number ("N", the
