@@ -118,7 +118,7 @@ void SequenceNumbering::Edit(std::string_view line, std::int64_t lineNumber, Byt
         out.Append(line);
         return;
     }
-    if (!MayHoldJump(line)) {
+    if (!m_targets.mayHoldJumps() || !MayHoldJump(line)) {
         EditNumber(line, start, lineNumber, out);
         return;
     }
