@@ -27,6 +27,12 @@ class LineEditor {
     // when the line goes). `lineNumber` counts from 1.
     virtual void Edit(std::string_view line, std::string_view terminator, std::int64_t lineNumber,
                       ByteBuffer& out) = 0;
+    // Whether a line in which FirstChange finds no byte comes out as it
+    // stands, so that runs of such lines can be written in one piece.
+    virtual bool CopiesUnchangedLines() const { return false; }
+    // The first byte in [at, end) that can make Edit change its line; end
+    // when there is none.
+    virtual const char* FirstChange(const char* at, const char*) const { return at; }
 };
 
 // Streams the source through the editor into the output, in two passes when

@@ -290,6 +290,44 @@ bool UpperCaseWords(std::string_view line, std::string& out) {
     return changed;
 }
 
+const char* FindByteToClean(const char* at, const char* end, const BytesToClean& bytes) {
+#if defined(__SSE2__)
+    const __m128i highestControl = _mm_set1_epi8(0x1F);
+    const __m128i tab = _mm_set1_epi8('\t');
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i del = _mm_set1_epi8(0x7F);
+    const __m128i opener = _mm_set1_epi8('(');
+    const __m128i beforeA = _mm_set1_epi8('a' - 1);
+    const __m128i afterZ = _mm_set1_epi8('z' + 1);
+    for (; end - at >= 16; at += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        __m128i found = _mm_setzero_si128();
+        if (bytes.controlBytes) {
+            const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(chunk, highestControl), chunk);
+            const __m128i kept =
+                _mm_or_si128(_mm_cmpeq_epi8(chunk, tab),
+                             _mm_or_si128(_mm_cmpeq_epi8(chunk, cr), _mm_cmpeq_epi8(chunk, lf)));
+            found = _mm_or_si128(_mm_andnot_si128(kept, low), _mm_cmpeq_epi8(chunk, del));
+        }
+        if (bytes.commentOpeners) found = _mm_or_si128(found, _mm_cmpeq_epi8(chunk, opener));
+        if (bytes.lowerCase) {
+            found = _mm_or_si128(found, _mm_and_si128(_mm_cmpgt_epi8(chunk, beforeA),
+                                                      _mm_cmplt_epi8(chunk, afterZ)));
+        }
+        if (const int marks = _mm_movemask_epi8(found))
+            return at + __builtin_ctz(static_cast<unsigned>(marks));
+    }
+#endif
+    for (; at < end; ++at) {
+        const char c = *at;
+        if (bytes.controlBytes && IsControlByte(c) && c != '\r' && c != '\n') return at;
+        if (bytes.commentOpeners && c == '(') return at;
+        if (bytes.lowerCase && c >= 'a' && c <= 'z') return at;
+    }
+    return end;
+}
+
 bool IsBlankLine(std::string_view line) {
     for (const char c : line) {
         if (!IsBlank(c)) return false;
