@@ -22,10 +22,37 @@ std::size_t SkipBlanks(std::string_view line, std::size_t at) {
     return at;
 }
 
-std::size_t SkipDigits(std::string_view line, std::size_t at) {
-    while (at < line.size() && IsDigit(line[at]))
-        ++at;
-    return at;
+// A run of digits, and blanks among them: a control reads past those ("N1 0"
+// is N10). Read once for where it ends and what it is worth: kHugeNumber for
+// more than 18 significant digits.
+struct Digits {
+    std::size_t end;
+    std::uint64_t value;
+};
+
+Digits ReadDigits(std::string_view line, std::size_t at) {
+    const char* p = line.data() + at;
+    const char* const end = line.data() + line.size();
+    std::uint64_t value = 0;
+    std::size_t significant = 0;
+    for (;;) {
+        const char* const runBegin = p;
+        for (; p != end; ++p) {
+            const auto digit =
+                static_cast<unsigned>(static_cast<unsigned char>(*p)) - unsigned{'0'};
+            if (digit > 9) break;
+            if (significant == 0 && digit == 0) continue;
+            ++significant;
+            value = value * 10 + digit;
+        }
+        const char* next = p;
+        while (next != end && IsBlank(*next))
+            ++next;
+        if (p == runBegin || next == p || next == end || !IsDigit(*next)) break;
+        p = next;
+    }
+    return {static_cast<std::size_t>(p - line.data()),
+            significant > kMaxDigits ? kHugeNumber : value};
 }
 
 // Where an expression target ends: "#" with its digits, or a bracket with
@@ -34,7 +61,7 @@ std::size_t ExpressionEnd(std::string_view line, std::size_t at) {
     if (at < line.size() && line[at] == '#') {
         ++at;
         if (at < line.size() && line[at] == '[') return ExpressionEnd(line, at);
-        return SkipDigits(line, at);
+        return ReadDigits(line, at).end;
     }
     if (at >= line.size() || line[at] != '[') return at;
     int depth = 0;
@@ -50,13 +77,14 @@ struct WordValue {
     std::size_t begin;
     std::size_t end;
     bool plain;
+    std::uint64_t value; // of plain digits
 };
 
 WordValue ValueAfter(std::string_view line, std::size_t letterEnd) {
     const std::size_t begin = SkipBlanks(line, letterEnd);
-    const std::size_t digitsEnd = SkipDigits(line, begin);
-    if (digitsEnd > begin) return {begin, digitsEnd, true};
-    return {begin, ExpressionEnd(line, begin), false};
+    const Digits digits = ReadDigits(line, begin);
+    if (digits.end > begin) return {begin, digits.end, true, digits.value};
+    return {begin, ExpressionEnd(line, begin), false, 0};
 }
 
 // The blocks of one line's jumps: its GOTOs, and the first P of a block with
@@ -106,10 +134,8 @@ class JumpScan final {
         if (letter == 'M') {
             const WordValue value = ValueAfter(m_line, end);
             if (value.plain) {
-                const std::uint64_t code =
-                    DigitsValue(m_line.substr(value.begin, value.end - value.begin));
-                if (code == 99) m_call = JumpKind::M99;
-                if (code == 97 && !m_call) m_call = JumpKind::M97;
+                if (value.value == 99) m_call = JumpKind::M99;
+                if (value.value == 97 && !m_call) m_call = JumpKind::M97;
             }
             return value.end;
         }
@@ -123,10 +149,7 @@ class JumpScan final {
     }
 
     JumpSite Site(JumpKind kind, std::size_t wordBegin, const WordValue& value) const {
-        JumpSite site{kind, wordBegin, value.begin, value.end, 0, value.plain};
-        if (value.plain)
-            site.value = DigitsValue(m_line.substr(value.begin, value.end - value.begin));
-        return site;
+        return JumpSite{kind, wordBegin, value.begin, value.end, value.value, value.plain};
     }
 
     std::string_view m_line;
@@ -140,17 +163,6 @@ class JumpScan final {
 std::size_t CommentEnd(std::string_view line, std::size_t at) {
     const std::size_t close = line.find(')', at + 1);
     return close == std::string_view::npos ? line.size() : close + 1;
-}
-
-std::uint64_t DigitsValue(std::string_view digits) {
-    std::size_t first = 0;
-    while (first < digits.size() && digits[first] == '0')
-        ++first;
-    if (digits.size() - first > kMaxDigits) return kHugeNumber;
-    std::uint64_t value = 0;
-    for (std::size_t i = first; i < digits.size(); ++i)
-        value = value * 10 + static_cast<std::uint64_t>(digits[i] - '0');
-    return value;
 }
 
 BlockStart ReadBlockStart(std::string_view line) {
@@ -172,6 +184,12 @@ BlockStart ReadBlockStart(std::string_view line) {
     while (at < line.size() && line[at] == '(')
         at = SkipBlanks(line, CommentEnd(line, at));
     if (at == line.size()) return start;
+    // A number put before digits would take them in ("N10 5" is N105).
+    if (IsDigit(line[at])) {
+        start.digitFirst = true;
+        start.firstWord = at;
+        return start;
+    }
     start.numberable = true;
     if (Upper(line[at]) != 'N') return start;
     start.hasNumber = true;
@@ -180,7 +198,7 @@ BlockStart ReadBlockStart(std::string_view line) {
     word.begin = at;
     word.plain = value.plain;
     word.end = value.plain || value.end > value.begin ? value.end : at + 1;
-    if (value.plain) word.value = DigitsValue(line.substr(value.begin, value.end - value.begin));
+    word.value = value.value;
     word.blankEnd = word.end < line.size() && IsBlank(line[word.end]) ? word.end + 1 : word.end;
     return start;
 }
@@ -191,12 +209,19 @@ const char* FindJumpLetter(const char* at, const char* end) {
     const __m128i lowerCase = _mm_set1_epi8(0x20);
     const __m128i o = _mm_set1_epi8('o');
     const __m128i m = _mm_set1_epi8('m');
-    for (; end - at >= 16; at += 16) {
+    const auto found = [&](const char* chunk) {
         const __m128i bytes =
-            _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), lowerCase);
-        const int found =
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, o), _mm_cmpeq_epi8(bytes, m)));
-        if (found != 0) return at + __builtin_ctz(static_cast<unsigned>(found));
+            _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk)), lowerCase);
+        return _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, o), _mm_cmpeq_epi8(bytes, m)));
+    };
+    if (end - at >= 16) {
+        for (; end - at > 16; at += 16) {
+            if (const int marks = found(at))
+                return at + __builtin_ctz(static_cast<unsigned>(marks));
+        }
+        // The last chunk reaches back over bytes already seen, which hold none.
+        const int marks = found(end - 16);
+        return marks == 0 ? end : end - 16 + __builtin_ctz(static_cast<unsigned>(marks));
     }
 #endif
     for (; at < end; ++at) {

@@ -38,9 +38,6 @@ inline bool IsDoubleByteAt(std::string_view line, std::size_t at) {
 // Where a comment that starts at `at` ("(") ends: after its ")", or the end.
 std::size_t CommentEnd(std::string_view line, std::size_t at);
 
-// The value of a run of digits; kHugeNumber for more than 18 significant digits.
-std::uint64_t DigitsValue(std::string_view digits);
-
 // A line's sequence number: an N word that is the line's first word.
 struct SequenceWord {
     std::size_t begin = 0;    // the "N"
@@ -51,9 +48,11 @@ struct SequenceWord {
 };
 
 struct BlockStart {
-    // Blank lines, "%" lines, program lines (O or ":") and lines holding only
-    // comments never get a number.
+    // Blank lines, "%" lines, program lines (O or ":"), lines holding only
+    // comments and lines whose first word begins with a digit never get a number.
     bool numberable = false;
+    bool digitFirst = false;   // the first word begins with a digit
+    std::size_t firstWord = 0; // where, when it does
     bool programLine = false;
     std::size_t insertAt = 0; // where a missing number goes: after blanks and "/"
     bool hasNumber = false;

@@ -18,6 +18,17 @@ class CleanEditor final : public LineEditor {
 
     bool Surveys() const override { return m_options.numbers; }
 
+    // Without the steps that change every line or look at its words, a line
+    // without a byte to clean comes out as it stands.
+    bool CopiesUnchangedLines() const override {
+        return !m_options.numbers && m_options.blanks == BlankRule::Keep && !m_options.blankLines &&
+               m_options.lineEnds == LineEnd::Keep;
+    }
+
+    const char* FirstChange(const char* at, const char* end) const override {
+        return FindByteToClean(at, end, m_bytesToClean);
+    }
+
     // The numbers are looked at as the steps before them leave the line: a
     // quick look for jumps first, then, in a file with jumps, every line.
     bool SurveyBlock(std::string_view text) override {
@@ -99,6 +110,7 @@ class CleanEditor final : public LineEditor {
     }
 
     CleanOptions m_options;
+    BytesToClean m_bytesToClean{m_options.controlBytes, m_options.comments, m_options.upperCase};
     EditReport& m_report;
     JumpTargetFinder m_finder;
     std::optional<SequenceNumbering> m_numbering;
@@ -112,7 +124,7 @@ class CleanEditor final : public LineEditor {
 void CleanUp(const std::string& source, const std::string& output, const CleanOptions& options,
              const FormQuestion& ask, EditReport& report, const Progress& progress) {
     CleanEditor editor(options, report);
-    RunEditPass(source, output, editor, ask, progress);
+    RunEditPass(source, output, editor, ask, report, progress);
 }
 
 } // namespace nc

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "byte_buffer.h"
+#include "edit_report.h"
 #include "nc_commands.h"
 
 #include <cstdint>
@@ -26,13 +27,21 @@ class LineEditor {
     // when the line goes). `lineNumber` counts from 1.
     virtual void Edit(std::string_view line, std::string_view terminator, std::int64_t lineNumber,
                       ByteBuffer& out) = 0;
+    // Whether a line in which FirstChange finds no byte comes out as it
+    // stands, so that runs of such lines can be written in one piece.
+    virtual bool CopiesUnchangedLines() const { return false; }
+    // The first byte in [at, end) that can make Edit change its line; end
+    // when there is none.
+    virtual const char* FirstChange(const char* at, const char*) const { return at; }
 };
 
 // Streams the source through the editor into the output, in two passes when
 // the editor surveys: both read the file afresh, so memory does not grow with
 // its size. The output replaces an existing file only when the pass succeeds;
-// it is never the source itself. The file-form question is asked once.
+// it is never the source itself. The file-form question is asked once. A text
+// that ends at a NUL byte before the file does is reported: what follows the
+// NUL is not in the output.
 void RunEditPass(const std::string& source, const std::string& output, LineEditor& editor,
-                 const FormQuestion& ask, const Progress& progress);
+                 const FormQuestion& ask, EditReport& report, const Progress& progress);
 
 } // namespace nc

@@ -34,6 +34,7 @@ void JumpScout::Examine(std::string_view line) {
     if (!prepared || !ReadBlockStart(*prepared).numberable) return;
     m_jumps.clear();
     FindJumps(*prepared, m_jumps);
+    m_sawJump = m_sawJump || !m_jumps.empty();
     for (const JumpSite& jump : m_jumps) {
         if (jump.plain && jump.value != kHugeNumber) m_named.push_back(jump.value);
     }
@@ -169,6 +170,7 @@ void JumpTargetFinder::Block(std::string_view text) {
 
 bool JumpTargetFinder::EndLook() {
     if (m_survey) return false;
+    m_sawJump = m_scout.sawJump();
     auto named = std::move(m_scout).Finish();
     if (named.empty()) return false;
     m_survey.emplace(m_mode, std::move(named));
@@ -176,7 +178,9 @@ bool JumpTargetFinder::EndLook() {
 }
 
 JumpTargets JumpTargetFinder::Finish() && {
-    return m_survey ? std::move(*m_survey).Finish() : JumpTargets{};
+    JumpTargets targets = m_survey ? std::move(*m_survey).Finish() : JumpTargets{};
+    targets.setMayHoldJumps(m_sawJump);
+    return targets;
 }
 
 } // namespace nc

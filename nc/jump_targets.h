@@ -39,6 +39,10 @@ class JumpTargets final {
     void Add(std::uint64_t program, std::vector<Target> targets);
     // The targets of a program, sorted by value; programs are asked in order.
     const std::vector<Target>& Of(std::uint64_t program);
+    // Whether the file may hold a jump at all (of any target); a file that
+    // holds none needs no line looked at for them.
+    bool mayHoldJumps() const { return m_mayHoldJumps; }
+    void setMayHoldJumps(bool may) { m_mayHoldJumps = may; }
 
   private:
     struct Program {
@@ -48,6 +52,7 @@ class JumpTargets final {
     std::vector<Program> m_programs;
     std::size_t m_next = 0;
     std::vector<Target> m_none;
+    bool m_mayHoldJumps = true;
 };
 
 // Finds the target of a value among a program's targets.
@@ -68,6 +73,8 @@ class JumpScout final {
     void Block(std::string_view text);
     // The numbers named, sorted, each once.
     std::vector<std::uint64_t> Finish() &&;
+    // Whether a jump was seen, whatever its target.
+    bool sawJump() const { return m_sawJump; }
 
   private:
     void Examine(std::string_view line);
@@ -77,6 +84,7 @@ class JumpScout final {
     std::vector<std::uint64_t> m_named;
     std::size_t m_compactAt = 1024;
     std::vector<JumpSite> m_jumps;
+    bool m_sawJump = false;
 };
 
 // The first pass of an edit: gathers the sequence numbers of each program
@@ -135,6 +143,7 @@ class JumpTargetFinder final {
     JumpScout::Prepare m_prepare;
     JumpScout m_scout;
     std::optional<JumpTargetSurvey> m_survey;
+    bool m_sawJump = true;
 };
 
 } // namespace nc

@@ -33,4 +33,16 @@ bool UpperCaseWords(std::string_view line, std::string& out);
 // Only blanks, or nothing.
 bool IsBlankLine(std::string_view line);
 
+// The bytes some of the steps look for: a line without any of them is left
+// as it stands by removing control bytes, removing comments and upper case.
+struct BytesToClean {
+    bool controlBytes = false;
+    bool commentOpeners = false;
+    bool lowerCase = false;
+};
+
+// The first of those bytes in [at, end) (CR and LF are no control bytes
+// here), or end.
+const char* FindByteToClean(const char* at, const char* end, const BytesToClean& bytes);
+
 } // namespace nc

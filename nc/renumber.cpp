@@ -46,7 +46,7 @@ class RenumberEditor final : public LineEditor {
 void Renumber(const std::string& source, const std::string& output, const RenumberOptions& options,
               const FormQuestion& ask, EditReport& report, const Progress& progress) {
     RenumberEditor editor(options, report);
-    RunEditPass(source, output, editor, ask, progress);
+    RunEditPass(source, output, editor, ask, report, progress);
 }
 
 } // namespace nc

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sequence_numbering.h"
 
-#include <charconv>
+#include <algorithm>
 #include <cstring>
 
 namespace nc {
@@ -11,6 +11,7 @@ constexpr const char* kNotPlainNumber = "ｼｰｹﾝｽ番号が数字ではな
 constexpr const char* kMissingTarget = "飛び先のｼｰｹﾝｽ番号がありません: ";
 constexpr const char* kExpressionTarget = "飛び先が式なので変更しません: ";
 constexpr const char* kKeptTarget = "飛び先のｼｰｹﾝｽ番号を残しました: ";
+constexpr const char* kDigitFirst = "先頭が数字の行にはｼｰｹﾝｽ番号を付けません: ";
 constexpr const char* kLargeNumber = "ｼｰｹﾝｽ番号が 99999 を超えました: N";
 
 std::string Text(const char* message, std::string_view word) {
@@ -19,16 +20,46 @@ std::string Text(const char* message, std::string_view word) {
     return text;
 }
 
-// Appends the line with [cut, resume) replaced by the number between its
-// head and tail, in one piece: this is the work of almost every line.
+// The digits a line begins with, as many as a message needs.
+std::string_view LeadingDigits(std::string_view line, std::size_t at) {
+    constexpr std::size_t kShown = 20;
+    std::size_t end = at;
+    while (end < line.size() && end - at < kShown && IsDigit(line[end]))
+        ++end;
+    return line.substr(at, end - at);
+}
+
+// Writes a number with at least `width` digits; returns the end.
+char* WriteNumber(char* out, std::uint64_t number, int width) {
+    int length = 1;
+    for (std::uint64_t rest = number; rest >= 10; rest /= 10)
+        ++length;
+    for (int pad = width - length; pad > 0; --pad)
+        *out++ = '0';
+    char* const end = out + length;
+    for (char* at = end; at != out; number /= 10)
+        *--at = static_cast<char>('0' + number % 10);
+    return end;
+}
+
+// Appends the line with [cut, resume) replaced by the number ("N", the
+// number and a blank when it is inserted), written in place: this is the
+// work of almost every line.
 void AppendWithNumber(ByteBuffer& out, std::string_view line, std::size_t cut, std::size_t resume,
-                      std::string_view head, std::string_view number, std::string_view tail) {
-    char* at = out.Room(line.size() + head.size() + number.size() + tail.size());
-    for (const std::string_view piece :
-         {line.substr(0, cut), head, number, tail, line.substr(resume)}) {
-        if (piece.empty()) continue;
-        std::memcpy(at, piece.data(), piece.size());
-        at += piece.size();
+                      std::uint64_t number, int width, bool inserted) {
+    constexpr std::size_t kNumberRoom = 20 + 2;
+    char* at = out.Room(line.size() + kNumberRoom + static_cast<std::size_t>(std::max(width, 0)));
+    if (cut > 0) {
+        std::memcpy(at, line.data(), cut);
+        at += cut;
+    }
+    if (inserted) *at++ = 'N';
+    at = WriteNumber(at, number, width);
+    if (inserted) *at++ = ' ';
+    const std::size_t rest = line.size() - resume;
+    if (rest > 0) {
+        std::memcpy(at, line.data() + resume, rest);
+        at += rest;
     }
     out.Advance(at);
 }
@@ -36,11 +67,11 @@ void AppendWithNumber(ByteBuffer& out, std::string_view line, std::size_t cut, s
 } // namespace
 
 void AppendNumber(std::string& out, std::uint64_t number, int width) {
-    char digits[24];
-    const auto result = std::to_chars(digits, digits + sizeof digits, number);
-    const auto length = static_cast<int>(result.ptr - digits);
+    char digits[20];
+    const char* const end = WriteNumber(digits, number, 0);
+    const auto length = static_cast<int>(end - digits);
     if (width > length) out.append(static_cast<std::size_t>(width - length), '0');
-    out.append(digits, result.ptr);
+    out.append(digits, static_cast<std::size_t>(length));
 }
 
 SequenceNumbering::SequenceNumbering(const RenumberOptions& options, JumpTargets targets,
@@ -59,16 +90,15 @@ std::uint64_t SequenceNumbering::NumberOf(std::uint64_t ordinal) const {
     return m_options.start + m_options.step * (m_programBase + ordinal);
 }
 
-const std::string& SequenceNumbering::FormattedNumber(std::uint64_t ordinal,
-                                                      std::int64_t lineNumber) {
+std::uint64_t SequenceNumbering::NewNumber(std::uint64_t ordinal, std::int64_t lineNumber) {
     const std::uint64_t number = NumberOf(ordinal);
-    m_number.clear();
-    AppendNumber(m_number, number, m_options.width);
     if (number > kLargestUsualNumber && !m_largeReported) {
         m_largeReported = true;
+        m_number.clear();
+        AppendNumber(m_number, number, m_options.width);
         m_report.Warn(lineNumber, Text(kLargeNumber, m_number));
     }
-    return m_number;
+    return number;
 }
 
 bool SequenceNumbering::IsKeptTarget(const SequenceWord& word) const {
@@ -83,10 +113,12 @@ void SequenceNumbering::Edit(std::string_view line, std::int64_t lineNumber, Byt
         StartProgram();
     }
     if (!start.numberable) {
+        if (start.digitFirst && m_options.mode == NumberMode::All)
+            m_report.Warn(lineNumber, Text(kDigitFirst, LeadingDigits(line, start.firstWord)));
         out.Append(line);
         return;
     }
-    if (!MayHoldJump(line)) {
+    if (!m_targets.mayHoldJumps() || !MayHoldJump(line)) {
         EditNumber(line, start, lineNumber, out);
         return;
     }
@@ -122,14 +154,14 @@ void SequenceNumbering::EditNumber(std::string_view line, const BlockStart& star
         ++m_report.numbersRemoved;
         return;
     }
-    const std::string& number = FormattedNumber(m_counter - m_programBase, lineNumber);
+    const std::uint64_t number = NewNumber(m_counter - m_programBase, lineNumber);
     ++m_counter;
     ++m_report.numbersWritten;
     if (start.hasNumber) {
-        AppendWithNumber(out, line, word.begin + 1, word.end, {}, number, {});
+        AppendWithNumber(out, line, word.begin + 1, word.end, number, m_options.width, false);
         return;
     }
-    AppendWithNumber(out, line, start.insertAt, start.insertAt, "N", number, " ");
+    AppendWithNumber(out, line, start.insertAt, start.insertAt, number, m_options.width, true);
 }
 
 void SequenceNumbering::EditJumps(std::int64_t lineNumber, ByteBuffer& out) {

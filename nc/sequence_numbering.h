@@ -39,7 +39,8 @@ class SequenceNumbering final {
     void StartProgram();
     // The new number of the block with this ordinal in the current program.
     std::uint64_t NumberOf(std::uint64_t ordinal) const;
-    const std::string& FormattedNumber(std::uint64_t ordinal, std::int64_t lineNumber);
+    // The same, reported when it is the first above the usual numbers.
+    std::uint64_t NewNumber(std::uint64_t ordinal, std::int64_t lineNumber);
     // Appends the line with its number handled.
     void EditNumber(std::string_view line, const BlockStart& start, std::int64_t lineNumber,
                     ByteBuffer& out);

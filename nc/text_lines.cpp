@@ -5,6 +5,42 @@
 
 namespace nc {
 
+std::size_t CountLineEnds(std::string_view text) {
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    std::size_t count = 0;
+#if defined(__SSE2__)
+    // Every CR, and every LF that does not follow a CR; the marks of 255
+    // chunks at most are summed in bytes before they are added up.
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i zero = _mm_setzero_si128();
+    __m128i lastCrs = zero;
+    while (end - at >= 16) {
+        __m128i sums = zero;
+        for (int chunks = 0; chunks < 255 && end - at >= 16; ++chunks, at += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+            const __m128i crs = _mm_cmpeq_epi8(bytes, cr);
+            const __m128i afterCr =
+                _mm_or_si128(_mm_slli_si128(crs, 1), _mm_srli_si128(lastCrs, 15));
+            const __m128i ends =
+                _mm_or_si128(crs, _mm_andnot_si128(afterCr, _mm_cmpeq_epi8(bytes, lf)));
+            sums = _mm_sub_epi8(sums, ends);
+            lastCrs = crs;
+        }
+        const __m128i total = _mm_sad_epu8(sums, zero);
+        count += static_cast<std::size_t>(_mm_cvtsi128_si32(total)) +
+                 static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(total, 8)));
+    }
+    if (at != text.data() && at != end && at[-1] == '\r' && *at == '\n') ++at;
+#endif
+    TextLines lines(std::string_view(at, static_cast<std::size_t>(end - at)));
+    std::string_view line;
+    while (lines.Next(line))
+        count += lines.terminated() ? 1 : 0;
+    return count;
+}
+
 void AppendWithCrLf(std::string_view text, ByteBuffer& out) {
     const char* at = text.data();
     const char* const end = at + text.size();

@@ -48,6 +48,9 @@ inline const char* FindLastLineBreak(const char* begin, const char* end) {
     return nullptr;
 }
 
+// The line terminators of a text: CR LF, a lone CR and a lone LF each count once.
+std::size_t CountLineEnds(std::string_view text);
+
 // Walks a text of whole lines: CR LF, a lone CR and a lone LF end a line, and
 // the last line may have no terminator. A CR at the very end is a lone CR.
 class TextLines final {

@@ -101,7 +101,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "G01 X1 (abc) Y2\nX1 \x83\x61 Y\n"},
         CleanCase{"BlankLines", "b", "G0\n\n \t\nX1\n", "G0\nX1\n"},
         CleanCase{"LineEndsCrLf", "r", "A\rB\nC\r\nD", "A\r\nB\r\nC\r\nD"},
-        CleanCase{"LineEndsLf", "l", "A\rB\nC\r\nD\r\n", "A\nB\nC\nD\n"}),
+        CleanCase{"LineEndsLf", "l", "A\rB\nC\r\nD\r\n", "A\nB\nC\nD\n"},
+        CleanCase{"LinesKeptApartAfterALoneCr", "cn", "G0\r(A)\r\n\nX1\rN5\nG1", "G0\r\rX1\r\rG1"},
+        CleanCase{"LinesKeptApartAfterALoneCrAmongUnchangedLines", "c",
+                  "G0\r(A)\r\n\nX1\r(B)\n\nG1\rG2\n\n", "G0\r\rX1\r\rG1\rG2\n\n"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // Each step sees the line as the steps before it left it.
@@ -130,6 +133,34 @@ TEST(CleanUp, NumbersKeepJumpTargetsAndReportThem) {
     EXPECT_EQ(result.report.warnings[0].text, "飛び先のｼｰｹﾝｽ番号を残しました: N5");
     EXPECT_EQ(result.report.warnings[1].line, 4);
     EXPECT_EQ(result.report.numbersRemoved, 1u);
+}
+
+// The text ends at its first NUL byte, as for the conversions: what follows
+// is not written, and the report says from which line.
+TEST(CleanUp, TextEndingAtANulIsReported) {
+    const auto result = CleanText(std::string("G0 (A)\nG1\0 X1\nG2\n", 16), Steps("tc"));
+    EXPECT_EQ(result.text, "G0 \nG1");
+    ASSERT_EQ(result.report.warnings.size(), 1u);
+    EXPECT_EQ(result.report.warnings[0].line, 2);
+    EXPECT_EQ(result.report.warnings[0].text, "NUL ﾊﾞｲﾄがあるので、ここから後は書き出していません");
+}
+
+// Lines that no step changes are written in runs: each keeps its bytes and
+// its number.
+TEST(CleanUp, RunsOfUnchangedLinesKeepTheirBytesAndNumbers) {
+    std::string text;
+    for (int i = 0; i < 3000; ++i)
+        text += i % 700 == 0 ? "g1 (a)\x01\r" : i % 3 == 0 ? "G1 X1.\r\n" : "G0\tY2.\n";
+    text += std::string("G2\0G3\n", 6);
+    std::string expected;
+    for (int i = 0; i < 3000; ++i)
+        expected += i % 700 == 0 ? "G1 \r" : i % 3 == 0 ? "G1 X1.\r\n" : "G0\tY2.\n";
+    expected += "G2";
+    const auto result = CleanText(text, Steps("tcu"));
+    EXPECT_EQ(result.text, expected);
+    ASSERT_EQ(result.report.warnings.size(), 1u);
+    EXPECT_EQ(result.report.warnings[0].line, 3001);
+    EXPECT_EQ(result.report.commentsRemoved, 5u);
 }
 
 TEST(CleanUp, ReportsWhatWentAway) {

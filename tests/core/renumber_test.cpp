@@ -42,7 +42,7 @@ nc::RenumberOptions Options(nc::NumberMode mode, std::uint64_t start = 10, std::
 struct RenumberCase {
     const char* name;
     nc::RenumberOptions options;
-    const char* input;
+    std::string input;
     const char* expected;
     const char* warnings = "";
 };
@@ -89,6 +89,11 @@ INSTANTIATE_TEST_SUITE_P(
         RenumberCase{"LinesThatNeverGetANumber", Options(All),
                      "\n   \n%\n %N5\nO1(N5)\n:2\n(C)\n (A) (B) \n/\n/2 (X)\n",
                      "\n   \n%\n %N5\nO1(N5)\n:2\n(C)\n (A) (B) \n/\n/2 (X)\n"},
+        RenumberCase{"LineBeginningWithADigitGetsNone", Options(All), "5 G1\n(C) 12X1\n/ 7\n",
+                     "5 G1\n(C) 12X1\n/ 7\n",
+                     "1: 先頭が数字の行にはｼｰｹﾝｽ番号を付けません: 5\n"
+                     "2: 先頭が数字の行にはｼｰｹﾝｽ番号を付けません: 12\n"
+                     "3: 先頭が数字の行にはｼｰｹﾝｽ番号を付けません: 7\n"},
         RenumberCase{"AfterBlanksAndSlash", Options(All), "  G0\n/G1\n/ N5 G2\n/2X1\n",
                      "  N10 G0\n/N20 G1\n/ N30 G2\n/2N40 X1\n"},
         RenumberCase{"CommentsBeforeTheFirstWord", Options(All), "(C) G0\n(C)N5G1\n",
@@ -102,7 +107,19 @@ INSTANTIATE_TEST_SUITE_P(
         RenumberCase{"NumberThatIsNoDigitsStays", Options(All), "N#1 G0\nG1\n", "N#1 G0\nN10 G1\n",
                      "1: ｼｰｹﾝｽ番号が数字ではないので変更しません: N#1\n"},
         RenumberCase{"LineEndsKept", Options(All), "G0\rG1\nG2\r\nG3",
-                     "N10 G0\rN20 G1\nN30 G2\r\nN40 G3"}),
+                     "N10 G0\rN20 G1\nN30 G2\r\nN40 G3"},
+        RenumberCase{"LineLeftEmptyAfterALoneCrStaysALine", Options(Remove), "G0\rN5\nG1\n",
+                     "G0\r\rG1\n"},
+        RenumberCase{"BlanksAmongTheDigitsOfTheNumber", Options(Remove), "N5 1 G1\nN 6\t2X1\n",
+                     "G1\nX1\n"},
+        RenumberCase{"BlanksAmongTheDigitsReplaced", Options(All, 10, 10, 3), "N5 1 G1\n",
+                     "N010 G1\n"},
+        RenumberCase{"TextEndingAtANulInALineIsReported", Options(All),
+                     std::string("G0\nG1\0 X1\nG2\n", 12), "N10 G0\nN20 G1",
+                     "2: NUL ﾊﾞｲﾄがあるので、ここから後は書き出していません\n"},
+        RenumberCase{"TextEndingAtANulAfterALineIsReported", Options(All),
+                     std::string("G0\r\n\0G1\n", 9), "N10 G0\r\n",
+                     "2: NUL ﾊﾞｲﾄがあるので、ここから後は書き出していません\n"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // Jumps name the first block of their program whose old number is theirs.
@@ -118,6 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
         RenumberCase{"M97P", Options(All), "N1 M97 P3\nN2 M30\nN3 G0\nN4 M99\n",
                      "N10 M97 P30\nN20 M30\nN30 G0\nN40 M99\n"},
         RenumberCase{"PBeforeM99", Options(All), "N1 G0\nN2 P1 M99\n", "N10 G0\nN20 P10 M99\n"},
+        RenumberCase{"BlanksAmongTheDigitsOfJumps", Options(All),
+                     "N1 2 G0\nN2 GOTO1 2\nN3 M9 9 P 1 2\n", "N10 G0\nN20 GOTO10\nN30 M9 9 P 10\n"},
         RenumberCase{"PWithM98IsAProgram", Options(All), "N1 M98 P1\n", "N10 M98 P1\n"},
         RenumberCase{"ZerosInTheTarget", Options(All), "N0005 G0\nN6 GOTO5\n",
                      "N10 G0\nN20 GOTO10\n"},

@@ -10,6 +10,19 @@ namespace {
 
 using namespace toolpath_test;
 
+// Blanks stand anywhere in a word, also among the letters of a macro word.
+TEST(ToolpathNotEvaluated, MacroWordsWithBlanksAmongTheirLetters) {
+    for (const auto& line :
+         {"GO TO 5", "G OTO5", "WH ILE [#1 LT 3] DO 1", "EN D 1", "I F[#1EQ1]GOTO5", "D O1"}) {
+        const auto figures = FiguresOf({line});
+        ASSERT_EQ(figures.notEvaluated.size(), 1u) << line;
+        EXPECT_EQ(figures.notEvaluated[0].reason, "macro statement") << line;
+    }
+    const auto figures = FiguresOf({"G O X1."});
+    ASSERT_EQ(figures.notEvaluated.size(), 1u);
+    EXPECT_EQ(figures.notEvaluated[0].reason, "address G without a number");
+}
+
 TEST(ToolpathNotEvaluated, MacrosCallsUnknownCodesAndLetters) {
     const std::vector<std::string> mill = {
         "#1=2",

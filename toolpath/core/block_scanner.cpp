@@ -411,8 +411,10 @@ const char* BlockScanner::FeedNumber(const char* at, const char* end) {
 }
 
 // Letters right after a letter: up to five are kept to tell a macro word.
+// Blanks may stand among them, as in any word ("GO TO" is GOTO).
 const char* BlockScanner::FeedLetters(const char* at, const char* end) {
     for (; at != end; ++at) {
+        if (IsBlank(*at)) continue;
         const char letter = UpperLetter(*at);
         if (letter == 0) {
             EndLetters();
