@@ -141,8 +141,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     bool finished = false;
+    double interpreted = 0;
     QObject::connect(preview, &toolpath::PreviewWindow::InterpretationFinished,
-                     [&finished] { finished = true; });
+                     [&finished, &whole, &interpreted] {
+                         finished = true;
+                         interpreted = static_cast<double>(whole.nsecsElapsed()) / 1e9;
+                     });
     double stall = 0;
     {
         const StallWatch watch;
@@ -161,6 +165,7 @@ int main(int argc, char** argv) {
     std::printf("whole_picture %.3f s (%zu moves kept, %.1f MB of geometry)\n", wholePicture,
                 preview->store().moves().size(),
                 static_cast<double>(preview->store().bytes()) / (1024 * 1024));
+    std::printf("  of which reading the file %.3f s\n", interpreted);
     std::printf("longest_stall %.3f s\n", stall);
     std::printf("redraw_after_zoom %.3f s\n", zoom);
     std::printf("redraw_after_pan %.3f s\n", pan);

@@ -334,6 +334,36 @@ class TestToolpathPreview : public QObject {
         QCOMPARE(preview->windowTitle(), QString("ﾂｰﾙﾊﾟｽ -> SKIPS.NC"));
     }
 
+    // A file changed to the same extents and number of moves is drawn anew.
+    void reloadDrawsTheChangedFile() {
+        const auto program = [](const char* last) {
+            return QByteArray("G90 G00 X0 Y0 Z0\r\nG01 X100. F100\r\nY100.\r\n") + last;
+        };
+        QVERIFY(m_fixture->Write("nc/EDGE.NC", program("X0\r\n")));
+        m_window->RefreshFileList(false, false, false);
+        PreviewWindow* preview = OpenByKey("EDGE.NC");
+        PathView* view = preview->pathView();
+        // Ink about the middle of the diagonal from (100, 100) back to the origin.
+        const auto inkOnDiagonal = [view] {
+            const QImage shown = view->grab().toImage();
+            const QPoint middle = view->frame().ToPixel(QPointF(50, 50)).toPoint();
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const QRgb pixel = shown.pixel(middle + QPoint(dx, dy));
+                    if (qRed(pixel) < 200 || qGreen(pixel) < 200 || qBlue(pixel) < 200) return true;
+                }
+            return false;
+        };
+        QTRY_VERIFY(view->pictureComplete());
+        QVERIFY(!inkOnDiagonal());
+        QVERIFY(m_fixture->Write("nc/EDGE.NC", program("X0 Y0\r\n")));
+        QSignalSpy finished(preview, &PreviewWindow::InterpretationFinished);
+        QTest::keyClick(view, Qt::Key_F5);
+        QVERIFY(finished.wait(10000));
+        QTRY_VERIFY(view->pictureComplete());
+        QVERIFY(inkOnDiagonal());
+    }
+
     void settingsAreWrittenAndRedraw() {
         PreviewWindow* preview = OpenByKey("PART.NC");
         QSignalSpy finished(preview, &PreviewWindow::InterpretationFinished);

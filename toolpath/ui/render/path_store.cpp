@@ -205,8 +205,11 @@ std::uint16_t PathStore::ToolIndex(std::int64_t tool) {
     return static_cast<std::uint16_t>(m_tools.size() - 1);
 }
 
+// The generation goes on counting: a picture of what was stored before is stale.
 void PathStore::Clear() {
+    const std::uint64_t generation = m_generation + 1;
     *this = PathStore();
+    m_generation = generation;
 }
 
 std::size_t PathStore::bytes() const {

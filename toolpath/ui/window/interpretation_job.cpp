@@ -14,7 +14,7 @@ namespace toolpath {
 namespace {
 
 constexpr std::size_t kChunk = 1 << 20;
-constexpr std::size_t kBatchEvents = 65536;
+constexpr std::size_t kBatchEvents = 16384;
 constexpr qint64 kBatchMilliseconds = 40;
 constexpr int kMostBatchesOut = 4;
 

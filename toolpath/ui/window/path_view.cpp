@@ -21,6 +21,9 @@ constexpr double kClickReach = 8;               // pixels from a move that a cli
 constexpr double kGrowthRoom = 1.5;             // while a file is read, the fit leaves room to grow
 constexpr std::size_t kRefitMoves = 50000;      // up to this many moves a final fit is quick
 constexpr std::chrono::milliseconds kSlice(20); // drawing between two looks at the events
+// While a file is read, the picture of the moves so far is drawn again at
+// most this often, so that the reading is not kept waiting.
+constexpr std::chrono::milliseconds kGrowingRedraw(300);
 
 // Whether the frame shows the whole box.
 bool Shows(const ViewFrame& frame, const Box3& box) {
@@ -55,7 +58,6 @@ PathView::PathView(const PathStore& store, QWidget* parent) : QWidget(parent), m
     setAccessibleName("ﾂｰﾙﾊﾟｽ図");
     m_frame = FitFrame(m_store.box(), View::Plan, false, size());
     m_buildSlices.setSingleShot(true);
-    m_buildSlices.setInterval(0);
     connect(&m_buildSlices, &QTimer::timeout, this, qOverload<>(&QWidget::update));
 }
 
@@ -93,6 +95,7 @@ void PathView::SetFrame(const ViewFrame& frame, bool following) {
 }
 
 void PathView::StoreGrew() {
+    m_growing = true;
     if (m_following && !Shows(m_frame, m_store.box())) {
         SetFrame(FitFrame(Grown(m_store.box(), kGrowthRoom), m_frame.view, m_lathe, size()), true);
         return;
@@ -102,6 +105,7 @@ void PathView::StoreGrew() {
 
 void PathView::StoreComplete() {
     // A picture of part of the moves would only be followed by the whole one.
+    m_growing = false;
     if (m_build && m_build->moves() != m_store.moves().size()) m_build.reset();
     update();
     if (!m_following) return;
@@ -113,6 +117,8 @@ void PathView::StoreComplete() {
 
 void PathView::StoreReset() {
     m_highlight.reset();
+    m_build.reset();
+    m_shown.reset();
     FitAll();
 }
 
@@ -139,17 +145,27 @@ void PathView::BringPictureUpToDate() {
     if (m_build &&
         (!(m_build->frame() == m_frame) || m_build->generation() != m_store.generation()))
         m_build.reset();
+    if (!m_build && m_growing && m_shown && m_shown->frame() == m_frame &&
+        m_shown->generation() == m_store.generation()) {
+        const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(
+            m_shownAt + kGrowingRedraw - PictureBuild::Clock::now());
+        if (wait.count() > 0) {
+            m_buildSlices.start(static_cast<int>(wait.count()));
+            return;
+        }
+    }
     if (!m_build) {
         m_build = m_shown && m_shown->CanBeMovedTo(m_frame)
                       ? std::make_unique<PictureBuild>(m_store, m_frame, *m_shown)
                       : std::make_unique<PictureBuild>(m_store, m_frame);
     }
     if (!m_build->Advance(PictureBuild::Clock::now() + kSlice)) {
-        m_buildSlices.start();
+        m_buildSlices.start(0);
         return;
     }
     m_shown = std::move(m_build);
-    if (!PictureCurrent()) m_buildSlices.start();
+    m_shownAt = PictureBuild::Clock::now();
+    if (!PictureCurrent()) m_buildSlices.start(0);
 }
 
 // The last picture, moved and scaled to the current frame while a new one is

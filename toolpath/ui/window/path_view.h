@@ -78,6 +78,8 @@ class PathView final : public QWidget {
     std::unique_ptr<PictureBuild> m_shown; // complete
     std::unique_ptr<PictureBuild> m_build;
     QTimer m_buildSlices;
+    PictureBuild::Clock::time_point m_shownAt;
+    bool m_growing = false; // moves are still arriving
     std::optional<std::uint32_t> m_highlight;
     QPoint m_pressAt;
     QPointF m_dragFrom;
