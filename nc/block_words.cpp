@@ -115,17 +115,24 @@ class JumpScan final {
 
   private:
     // A run of letters and the value after it; returns where the scan goes on.
+    // Blanks may stand among a word's letters, as a control reads them: "GO TO"
+    // is GOTO.
     std::size_t Word(std::size_t begin) {
-        std::size_t end = begin;
-        while (end < m_line.size() && IsLetter(m_line[end]))
-            ++end;
-        const std::string_view letters = m_line.substr(begin, end - begin);
-        if (letters.size() == 4 && Upper(letters[0]) == 'G' && Upper(letters[1]) == 'O' &&
-            Upper(letters[2]) == 'T' && Upper(letters[3]) == 'O') {
-            return Jump(JumpKind::Goto, begin, end);
+        constexpr std::string_view kGoto = "GOTO";
+        std::size_t end = begin, scan = begin, count = 0;
+        bool gotoSoFar = true;
+        while (scan < m_line.size() && (IsLetter(m_line[scan]) || IsBlank(m_line[scan]))) {
+            if (IsLetter(m_line[scan])) {
+                gotoSoFar =
+                    gotoSoFar && count < kGoto.size() && Upper(m_line[scan]) == kGoto[count];
+                ++count;
+                end = scan + 1;
+            }
+            ++scan;
         }
-        if (letters.size() != 1) return end;
-        const char letter = Upper(letters[0]);
+        if (count == kGoto.size() && gotoSoFar) return Jump(JumpKind::Goto, begin, end);
+        if (count != 1) return end;
+        const char letter = Upper(m_line[begin]);
         if (letter == 'P' && !m_p) {
             const WordValue value = ValueAfter(m_line, end);
             m_p = Site(JumpKind::M99, begin, value);
