@@ -9,6 +9,7 @@
 #include "application_setup.h"
 #include "main_window.h"
 #include "settings_file.h"
+#include "window_bench_support.h"
 
 #include <QApplication>
 #include <QDir>
@@ -26,6 +27,8 @@
 
 namespace {
 
+using benchsupport::StatusKilobytes;
+
 // The wall clock when a window is ready; the script subtracts its own clock
 // reading taken just before starting the process.
 void PrintReadyTime() {
@@ -33,16 +36,6 @@ void PrintReadyTime() {
     clock_gettime(CLOCK_REALTIME, &now);
     std::printf("ready_at %lld%09ld\n", static_cast<long long>(now.tv_sec), now.tv_nsec);
     std::fflush(stdout);
-}
-
-// Kilobytes of a /proc/self/status line such as "VmRSS:".
-long StatusKilobytes(const std::string& field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(field, 0) == 0) return std::stol(line.substr(field.size()));
-    }
-    return 0;
 }
 
 std::unique_ptr<app::MainWindow> OpenWindow(const QTemporaryDir& settings,

@@ -13,6 +13,7 @@
 #include "preview_command.h"
 #include "preview_window.h"
 #include "settings_file.h"
+#include "window_bench_support.h"
 
 #include <QApplication>
 #include <QDir>
@@ -31,49 +32,9 @@
 
 namespace {
 
-long StatusKilobytes(const std::string& field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(field, 0) == 0) return std::stol(line.substr(field.size()));
-    }
-    return 0;
-}
-
-void ResetPeak() {
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
-void SettleEvents(int milliseconds) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < milliseconds) {
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(2);
-    }
-}
-
-std::unique_ptr<app::MainWindow> OpenWindowOn(const QTemporaryDir& settings,
-                                              const QFileInfo& file) {
-    app::MainState state;
-    state.CurrentDir = QFile::encodeName(file.absolutePath()).toStdString();
-    const std::string path =
-        QFile::encodeName(QDir(settings.path()).filePath("bench.INI")).toStdString();
-    app::SaveSettings(path, state);
-    auto window = std::make_unique<app::MainWindow>(
-        app::ProgramFiles{path, QFile::encodeName(settings.path()).toStdString()});
-    window->resize(1000, 700);
-    window->show();
-    QElapsedTimer waited;
-    waited.start();
-    while (window->fileModel()->rowCount() == 0 && waited.elapsed() < 10000)
-        SettleEvents(10);
-    const int row = window->fileModel()->FindName(QFile::encodeName(file.fileName()).toStdString());
-    if (row < 0) return nullptr;
-    window->SelectOnlyItem(row);
-    SettleEvents(300);
-    return window;
-}
+using benchsupport::OpenWindowOn;
+using benchsupport::ResetPeak;
+using benchsupport::StatusKilobytes;
 
 // The longest gap between the ticks of a 1 ms timer on the GUI thread.
 class StallWatch final {
