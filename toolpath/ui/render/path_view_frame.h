@@ -36,6 +36,10 @@ struct ViewFrame {
     // Scales by `factor` keeping the plane point under `pixel` where it is.
     void ZoomAbout(const QPointF& pixel, double factor);
     void Pan(const QPointF& pixels);
+    // Where the top left corner of a picture drawn in `earlier` lies in this frame.
+    QPointF CornerOf(const ViewFrame& earlier) const {
+        return ToPixel(earlier.ToPlane(QPointF(0, 0)));
+    }
 
     bool operator==(const ViewFrame&) const = default;
 };

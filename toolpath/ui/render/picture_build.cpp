@@ -30,7 +30,7 @@ PictureBuild::PictureBuild(const PathStore& store, const ViewFrame& frame,
                            const PictureBuild& earlier)
     : PictureBuild(store, frame) {
     if (!m_canvas) return;
-    const QPoint moved = earlier.PixelsMovedTo(frame);
+    const QPoint moved = frame.CornerOf(earlier.m_frame).toPoint();
     m_kept = QRect(moved, earlier.m_image.size()).intersected(m_image.rect());
     {
         QPainter painter(&m_image);
@@ -39,17 +39,17 @@ PictureBuild::PictureBuild(const PathStore& store, const ViewFrame& frame,
     m_canvas->MarkFilled(m_kept);
 }
 
-QPoint PictureBuild::PixelsMovedTo(const ViewFrame& later) const {
-    return later.ToPixel(m_frame.ToPlane(QPointF(0, 0))).toPoint();
+bool PictureBuild::OfTheStoreAsItIs() const {
+    return m_moves == m_store.moves().size() && m_holes == m_store.holes().size() &&
+           m_generation == m_store.generation();
 }
 
 bool PictureBuild::CanBeMovedTo(const ViewFrame& later) const {
     constexpr double kWholePixel = 1e-6;
-    if (!m_complete || !m_canvas || later.view != m_frame.view || later.lathe != m_frame.lathe ||
-        later.scale != m_frame.scale || m_moves != m_store.moves().size() ||
-        m_holes != m_store.holes().size() || m_generation != m_store.generation())
+    if (!m_complete || !m_canvas || !OfTheStoreAsItIs() || later.view != m_frame.view ||
+        later.lathe != m_frame.lathe || later.scale != m_frame.scale)
         return false;
-    const QPointF moved = later.ToPixel(m_frame.ToPlane(QPointF(0, 0)));
+    const QPointF moved = later.CornerOf(m_frame);
     return std::abs(moved.x() - std::round(moved.x())) < kWholePixel &&
            std::abs(moved.y() - std::round(moved.y())) < kWholePixel;
 }

@@ -33,6 +33,8 @@ class PictureBuild final {
     // that differs by a move of whole pixels (see CanBeMovedTo): what it shows
     // is kept, and only what comes into sight is drawn.
     PictureBuild(const PathStore& store, const ViewFrame& frame, const PictureBuild& earlier);
+    // Whether it draws every move and hole the store holds now.
+    bool OfTheStoreAsItIs() const;
     // Whether this complete large picture, moved by whole pixels, is `later`'s
     // picture of the store as it is now.
     bool CanBeMovedTo(const ViewFrame& later) const;
@@ -57,7 +59,6 @@ class PictureBuild final {
     void DrawMove(const StoredMove& move);
     void EmitUnder(const QLineF& line);
     void DrawHoles();
-    QPoint PixelsMovedTo(const ViewFrame& later) const;
 
     const PathStore& m_store;
     ViewFrame m_frame;

@@ -133,9 +133,7 @@ void PathView::Describe(const QString& extents) {
 }
 
 bool PathView::PictureCurrent() const {
-    return m_shown && m_shown->frame() == m_frame && m_shown->moves() == m_store.moves().size() &&
-           m_shown->holes() == m_store.holes().size() &&
-           m_shown->generation() == m_store.generation();
+    return m_shown && m_shown->frame() == m_frame && m_shown->OfTheStoreAsItIs();
 }
 
 // A change starts a new picture, which a running one of the same frame
@@ -180,7 +178,7 @@ void PathView::DrawPicture(QPainter& painter) const {
     }
     if (shown.view != m_frame.view || shown.lathe != m_frame.lathe) return;
     const double factor = m_frame.scale / shown.scale;
-    const QPointF origin = m_frame.ToPixel(shown.ToPlane(QPointF(0, 0)));
+    const QPointF origin = m_frame.CornerOf(shown);
     painter.save();
     painter.setTransform(QTransform(factor, 0, 0, factor, origin.x(), origin.y()));
     painter.drawImage(0, 0, m_shown->image());
