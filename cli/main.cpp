@@ -9,8 +9,9 @@
 #include "nc_error.h"
 #include "output_target.h"
 #include "paths.h"
+#include "plot_launch.h"
+#include "plot_usage.h"
 #include "program_edit_command.h"
-#include "plot_command.h"
 #include "stats_command.h"
 
 #include <cstdio>
@@ -227,7 +228,7 @@ int main(int argc, char** argv) {
         return cli::RunStatsCommand(std::vector<std::string>(argv + 2, argv + argc));
     }
     if (argc > 1 && std::string(argv[1]) == "plot") {
-        return cli::RunPlotCommand(std::vector<std::string>(argv + 2, argv + argc), argc, argv);
+        return cli::LaunchPlotProgram(argv + 2);
     }
     std::string error;
     const auto options = cli::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), error);

@@ -13,7 +13,4 @@ namespace cli {
 // exit status: 0 drawn, 1 a file could not be read or written, 2 usage.
 int RunPlotCommand(const std::vector<std::string>& args, int& argc, char** argv);
 
-extern const char* const kPlotUsage;
-extern const char* const kPlotHelp;
-
 } // namespace cli

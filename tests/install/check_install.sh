@@ -23,6 +23,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 expected=(
     bin/tornwel
     bin/tornwel-nc
+    libexec/tornwel/tornwel-nc-plot
     share/applications/tornwel.desktop
     share/icons/hicolor/scalable/apps/tornwel.svg
     share/icons/hicolor/48x48/apps/tornwel.png
@@ -39,10 +40,10 @@ done
     fail "unexpected files: $(cd "$prefix" && find . -type f | sort | tr '\n' ' ')"
 
 # Nothing points back into the build tree.
-for program in tornwel tornwel-nc; do
+for program in bin/tornwel bin/tornwel-nc libexec/tornwel/tornwel-nc-plot; do
     # Read whole first: with pipefail, grep -q stopping early could fail the
     # pipeline through its writer's SIGPIPE.
-    dynamic="$(readelf -d "$prefix/bin/$program")"
+    dynamic="$(readelf -d "$prefix/$program")"
     if grep -E 'R(UN)?PATH' <<<"$dynamic" | grep -qF "$build"; then
         fail "$program loads libraries from the build tree"
     fi
@@ -58,6 +59,11 @@ printf 'O2\r\nX5\r\n' >"$work/progs/B.NC"
 [ "$(cat "$work/progs/A_S.NC")" = $'O1\r\nG01X10.00Y-2.50\r' ] || fail "insert output"
 [ -f "$work/progs/B_S.NC" ] || fail "batch output"
 rm "$work/progs/A_S.NC" "$work/progs/B_S.NC"
+# plot runs its own program from the prefix; the other commands load no Qt.
+"$prefix/bin/tornwel-nc" plot "$work/progs/A.NC" -o "$work/A.svg"
+grep -q "<svg" "$work/A.svg" || fail "plot output"
+libraries="$(ldd "$prefix/bin/tornwel-nc")"
+if grep -q libQt6 <<<"$libraries"; then fail "tornwel-nc loads Qt"; fi
 
 # The desktop entry: valid, and naming a MIME type shared-mime-info defines.
 desktop="$prefix/share/applications/tornwel.desktop"

@@ -38,6 +38,7 @@ awk '{print $6}' "$work/listing" | sed 's|^\./|/|' | grep -v '/$' | sort >"$work
 cat >"$work/expected" <<'LIST'
 /usr/bin/tornwel
 /usr/bin/tornwel-nc
+/usr/libexec/tornwel/tornwel-nc-plot
 /usr/share/applications/tornwel.desktop
 /usr/share/bash-completion/completions/tornwel-nc
 /usr/share/doc/tornwel/changelog.gz
