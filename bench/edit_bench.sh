@@ -44,6 +44,11 @@ measure() {
 echo "input: $(du -m "$dec" | cut -f1) MB ($(wc -l < "$dec") lines)"
 floor=$(measure cp "$dec" "$work/copy.NC")
 printf "%-34s %6.3f s\n" "cp" "${floor% *}"
+# cp copies inside the kernel; a pass that changes the text must bring every
+# byte through its own buffer and back, which is what dd does and no more.
+relay=$(measure dd if="$dec" of="$work/copy.NC" bs=256k)
+awk -v t="${relay% *}" -v c="${floor% *}" 'BEGIN{
+    printf "%-34s %6.3f s  %5.2f x cp (reading and writing only)\n", "dd bs=256k", t, t / c }'
 
 report() {
     local name=$1
