@@ -16,7 +16,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 large=${1:-2000}
 build=${BUILD_DIR:-build}
-cmake --build "$build" --target preview_bench tornwel-nc > /dev/null
+cmake --build "$build" --target preview_bench tornwel-nc tornwel-nc-plot > /dev/null
 work=${BENCH_DIR:-bench/out}
 mkdir -p "$work"
 base="$work/CAM100.NC"

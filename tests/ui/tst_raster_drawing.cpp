@@ -58,15 +58,17 @@ int DifferentPixels(const QImage& first, const QImage& second) {
     return different;
 }
 
-// A program of many long moves: rapids, two tools' feeds and arcs.
-std::string BusyProgram(unsigned seed, int moves, bool feedsOnly) {
+// A program of many long moves: rapids, two tools' feeds and arcs, within
+// 100 mm of (shiftX, 0, 0).
+std::string BusyProgram(unsigned seed, int moves, bool feedsOnly, int shiftX = 0) {
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> coordinate(-100000, 100000);
     std::string text = "G90 G17 G21\nT1 M06\n";
     for (int index = 0; index < moves; ++index) {
         if (!feedsOnly && index == moves / 2) text += "T2 M06\n";
         const auto kind = feedsOnly ? 1 : random() % 5;
-        const int x = coordinate(random), y = coordinate(random), z = coordinate(random);
+        const int x = coordinate(random) + shiftX * 1000, y = coordinate(random),
+                  z = coordinate(random);
         char block[96];
         if (kind == 0)
             std::snprintf(block, sizeof block, "G00 X%d. Y%d. Z%d.\n", x / 1000, y / 1000,
@@ -77,6 +79,27 @@ std::string BusyProgram(unsigned seed, int moves, bool feedsOnly) {
             std::snprintf(block, sizeof block, "G01 X%.3f Y%.3f Z%.3f F800\n", x / 1000.0,
                           y / 1000.0, z / 1000.0);
         text += block;
+    }
+    return text;
+}
+
+// Feed moves in clusters of about `perCluster` moves around random centres,
+// each move at least 6 mm long: many runs of moves fill small parts of the
+// picture, and older clusters are partly hidden by newer ones.
+std::string ClusteredProgram(unsigned seed, int clusters, int perCluster) {
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> centre(-90, 90);
+    std::uniform_real_distribution<double> reach(3, 8);
+    std::string text = "G90 G17 G21\nT1 M06\nG00 X0 Y0 Z0\nG01 F800\n";
+    for (int cluster = 0; cluster < clusters; ++cluster) {
+        const double x = centre(random), y = centre(random);
+        for (int index = 0; index < perCluster; ++index) {
+            const double side = index % 2 == 0 ? 1 : -1;
+            char block[64];
+            std::snprintf(block, sizeof block, "X%.3f Y%.3f\n", x + side * reach(random),
+                          y + side * reach(random));
+            text += block;
+        }
     }
     return text;
 }
@@ -102,6 +125,7 @@ class RasterDrawingTest final : public QObject {
     void lineIsTheSamePixelsBothWays();
     void slicedPictureIsTheWholePicture_data();
     void slicedPictureIsTheWholePicture();
+    void largePictureIsTheInOrderDrawing_data();
     void largePictureIsTheInOrderDrawing();
     void movedPictureIsTheNewPicture_data();
     void movedPictureIsTheNewPicture();
@@ -185,12 +209,39 @@ void RasterDrawingTest::slicedPictureIsTheWholePicture() {
     QVERIFY(DifferentPixels(whole.image(), Paper(frame.size)) > 1000);
 }
 
+void RasterDrawingTest::largePictureIsTheInOrderDrawing_data() {
+    QTest::addColumn<double>("zoom");
+    QTest::addColumn<bool>("farPart");
+    QTest::addColumn<bool>("clustered");
+    QTest::newRow("fitted") << 1.0 << false << false;
+    // The newest moves soon cover every pixel; the older ones cannot show.
+    QTest::newRow("zoomed in, soon covered") << 8.0 << false << false;
+    // The runs of moves far away are out of sight.
+    QTest::newRow("zoomed on one part") << 1.0 << true << false;
+    // Runs of moves each in a small part, some hidden, some partly.
+    QTest::newRow("clusters") << 1.0 << false << true;
+    QTest::newRow("clusters, zoomed") << 4.0 << false << true;
+}
+
 // With one stroke and moves longer than a pixel, drawing newest first under
-// gives exactly the picture of drawing every move in order over.
+// gives exactly the picture of drawing every move in order over, whatever
+// runs of moves it passes over as unable to show.
 void RasterDrawingTest::largePictureIsTheInOrderDrawing() {
-    const auto store = Interpreted(BusyProgram(12, 60000, true));
+    QFETCH(double, zoom);
+    QFETCH(bool, farPart);
+    QFETCH(bool, clustered);
+    const std::string near =
+        clustered ? ClusteredProgram(16, 120, 1024) : BusyProgram(12, 60000, true);
+    const auto nearStore = Interpreted(near);
+    // Moves 1 m away, between the first half and the second.
+    const std::size_t half = near.find('\n', near.size() / 2) + 1;
+    std::string program = near.substr(0, half);
+    if (farPart) program += BusyProgram(15, 30000, true, 1000);
+    program += near.substr(half);
+    const auto store = Interpreted(program);
     QVERIFY(!toolpath::DrawnSmooth(store));
-    const auto frame = Fitted(store, toolpath::View::Plan);
+    auto frame = toolpath::FitFrame(nearStore.box(), toolpath::View::Plan, false, QSize(320, 240));
+    frame.ZoomAbout(QPointF(160, 120), zoom);
 
     QImage inOrder = Paper(frame.size);
     {
@@ -201,6 +252,7 @@ void RasterDrawingTest::largePictureIsTheInOrderDrawing() {
     toolpath::PictureBuild build(store, frame);
     build.Finish();
     QCOMPARE(DifferentPixels(inOrder, build.image()), 0);
+    QVERIFY(DifferentPixels(inOrder, Paper(frame.size)) > 1000);
 }
 
 void RasterDrawingTest::movedPictureIsTheNewPicture_data() {

@@ -38,14 +38,6 @@ std::uint32_t LineNumber(std::uint64_t line) {
 
 } // namespace
 
-void Box3::Add(const std::array<double, 3>& point) {
-    for (int axis = 0; axis < 3; ++axis) {
-        if (empty || point[axis] < min[axis]) min[axis] = point[axis];
-        if (empty || point[axis] > max[axis]) max[axis] = point[axis];
-    }
-    empty = false;
-}
-
 void MoveBlocks::Free::operator()(StoredMove* block) const {
     std::free(block);
 }
@@ -88,8 +80,6 @@ void PathStore::OnMove(const Move& move) {
     stored.tool = ToolIndex(move.tool);
     stored.flags = static_cast<std::uint8_t>((move.kind == MoveKind::Feed ? StoredMove::kFeed : 0) |
                                              (move.toolPending ? StoredMove::kPendingTool : 0));
-    m_box.Add(Doubles(stored.start));
-    m_box.Add(Doubles(stored.end));
     if (move.isArc && m_arcs.size() < StoredMove::kNoArc) {
         StoredArc arc;
         arc.centre = Floats(move.arc.centre);
@@ -102,9 +92,11 @@ void PathStore::OnMove(const Move& move) {
         stored.arc = static_cast<std::uint32_t>(m_arcs.size());
         stored.flags |= StoredMove::kArc;
         m_arcs.push_back(arc);
-        AddArcBox(arc, stored.start);
     }
     if (stored.feed()) ++m_toolFeeds[stored.tool];
+    const Box3 box = BoxOf(stored);
+    m_box.Add(box);
+    m_runBoxes.Add(m_moves.size(), box);
     m_moves.push_back(stored);
     if (m_budget > 0 && m_moves.size() >= m_nextCompaction) Compact();
 }
@@ -149,20 +141,34 @@ void PathStore::Compact() {
     if (m_pendingFrom >= m_moves.size()) pendingFrom = kept;
     m_pendingFrom = pendingFrom;
     m_moves.Truncate(kept);
+    BoxRuns();
     m_nextCompaction = std::max(m_budget, 2 * kept);
     ++m_generation;
 }
 
-// The quadrant points an arc passes through.
-void PathStore::AddArcBox(const StoredArc& arc, const std::array<float, 3>& start) {
+// Its ends, and the quadrant points of an arc.
+Box3 PathStore::BoxOf(const StoredMove& move) const {
+    Box3 box;
+    box.Add(Doubles(move.start));
+    box.Add(Doubles(move.end));
+    if (!move.isArc()) return box;
+    const StoredArc& arc = m_arcs[move.arc];
     constexpr double kQuarter = std::numbers::pi / 2;
     for (int quadrant = 0; quadrant < 4; ++quadrant) {
         const double angle = quadrant * kQuarter;
         double t = arc.clockwise ? arc.startAngle - angle : angle - arc.startAngle;
         t = std::fmod(t, 2 * std::numbers::pi);
         if (t < 0) t += 2 * std::numbers::pi;
-        if (t <= arc.sweep) m_box.Add(ArcPointAt(arc, start, t));
+        if (t <= arc.sweep) box.Add(ArcPointAt(arc, move.start, t));
     }
+    return box;
+}
+
+// The boxes of the runs anew, after merging.
+void PathStore::BoxRuns() {
+    m_runBoxes.clear();
+    for (std::size_t index = 0; index < m_moves.size(); ++index)
+        m_runBoxes.Add(index, BoxOf(m_moves[index]));
 }
 
 void PathStore::OnHole(const Hole& hole) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "huge_page_memory.h"
+#include "run_boxes.h"
 #include "toolpath_events.h"
 
 #include <array>
@@ -52,14 +53,6 @@ struct SkippedLine {
     std::uint64_t line = 0;
     std::string text; // as read (CP932)
     std::string reason;
-};
-
-// The box around the drawn geometry, in millimetres.
-struct Box3 {
-    std::array<double, 3> min{};
-    std::array<double, 3> max{};
-    bool empty = true;
-    void Add(const std::array<double, 3>& point);
 };
 
 // Moves in blocks of fixed size: growing never copies what is stored. A block
@@ -134,13 +127,15 @@ class PathStore final : public ToolpathConsumer {
     // Whether a tool (by index) has a feed move, for the legend.
     bool toolCuts(std::size_t index) const { return m_toolFeeds[index] > 0; }
     const Box3& box() const { return m_box; }
+    const RunBoxes& runBoxes() const { return m_runBoxes; }
     // An approximate count of the bytes held.
     std::size_t bytes() const;
 
   private:
     std::uint16_t ToolIndex(std::int64_t tool);
     void Compact();
-    void AddArcBox(const StoredArc& arc, const std::array<float, 3>& start);
+    Box3 BoxOf(const StoredMove& move) const;
+    void BoxRuns();
 
     MoveBlocks m_moves;
     std::vector<StoredArc> m_arcs;
@@ -151,6 +146,7 @@ class PathStore final : public ToolpathConsumer {
     std::vector<std::uint64_t> m_toolFeeds;
     std::size_t m_pendingFrom = 0; // moves before this have a settled tool
     Box3 m_box;
+    RunBoxes m_runBoxes;
     std::size_t m_budget = 0;
     std::size_t m_nextCompaction = 0;
     std::uint64_t m_generation = 0;

@@ -7,12 +7,12 @@
 
 #include <QPainter>
 #include <QRegion>
+#include <algorithm>
 #include <cmath>
 
 namespace toolpath {
 namespace {
 
-constexpr std::size_t kMovesPerClockLook = 1024;
 constexpr std::size_t kSmoothMovesPerClockLook = 128;
 constexpr std::uint32_t kRapidStroke = 0x10000; // past every tool index
 
@@ -79,15 +79,72 @@ void PictureBuild::DrawSmooth(Clock::time_point deadline) {
     }
 }
 
+// Run by run (RunBoxes), newest first, passing over a run that cannot add a
+// pixel; when the older moves together cannot, the picture is complete.
 void PictureBuild::DrawNewestFirst(Clock::time_point deadline) {
     const MoveBlocks& moves = m_store.moves();
+    const RunBoxes& boxes = m_store.runBoxes();
     while (m_next > 0) {
-        const std::size_t stop = m_next > kMovesPerClockLook ? m_next - kMovesPerClockLook : 0;
-        for (; m_next > stop; --m_next)
-            DrawMove(moves[m_next - 1]);
+        const std::size_t run = (m_next - 1) / RunBoxes::kRunMoves;
+        const std::size_t first = run * RunBoxes::kRunMoves;
+        if (CanAdd(boxes.run(run))) {
+            for (; m_next > first; --m_next)
+                DrawMove(moves[m_next - 1]);
+        }
+        // Runs of pixels end with each run of moves, so that the lines drawn
+        // do not depend on which runs were passed over.
+        m_run.Close([this](const QLineF& line) { EmitUnder(line); });
+        m_next = first;
+        NarrowNow();
+        if (m_next > 0 && !CanAdd(boxes.upTo(run - 1))) m_next = 0;
         if (m_next > 0 && Clock::now() >= deadline) return;
     }
-    m_run.Close([this](const QLineF& line) { EmitUnder(line); });
+}
+
+// Narrows the canvas's bare bounds every few runs that filled pixels; less
+// often while that does not narrow them, as where the path leaves paper bare.
+void PictureBuild::NarrowNow() {
+    constexpr int kFewestRuns = 4, kMostRuns = 256;
+    if (m_canvas->filledPixels() == m_filledWhenNarrowed || ++m_runsUnnarrowed < m_narrowEvery)
+        return;
+    const QRect before = m_canvas->bareBounds();
+    m_canvas->NarrowBareBounds();
+    m_filledWhenNarrowed = m_canvas->filledPixels();
+    m_runsUnnarrowed = 0;
+    m_narrowEvery =
+        m_canvas->bareBounds() == before ? std::min(2 * m_narrowEvery, kMostRuns) : kFewestRuns;
+}
+
+// Whether moves within `box` may fill a pixel still bare.
+bool PictureBuild::CanAdd(const Box3& box) {
+    const std::optional<QRect> pixels = PixelBounds(box);
+    if (!pixels) return true;
+    return !pixels->isEmpty() && !m_canvas->Filled(*pixels);
+}
+
+// The pixels a box's picture may touch, within the image (empty when it is
+// out of sight); none when that cannot be told.
+std::optional<QRect> PictureBuild::PixelBounds(const Box3& box) const {
+    if (box.empty) return QRect();
+    double left = m_map.u[3], right = left, top = m_map.v[3], bottom = top;
+    for (int axis = 0; axis < 3; ++axis) {
+        const double low = box.min[axis], high = box.max[axis];
+        const auto spread = [low, high](double weight, double& from, double& to) {
+            from += std::min(weight * low, weight * high);
+            to += std::max(weight * low, weight * high);
+        };
+        spread(m_map.u[axis], left, right);
+        spread(m_map.v[axis], top, bottom);
+    }
+    if (!std::isfinite(left + right + top + bottom)) return std::nullopt;
+    // A pixel of margin for rounding; clamped before the cast to int.
+    const auto clamp = [](double value, int size) {
+        return static_cast<int>(std::floor(std::clamp(value, -2.0, size + 2.0)));
+    };
+    const QRect bounds(
+        QPoint(clamp(left - 1, m_image.width()), clamp(top - 1, m_image.height())),
+        QPoint(clamp(right + 1, m_image.width()), clamp(bottom + 1, m_image.height())));
+    return bounds.intersected(m_image.rect());
 }
 
 // Its pieces backwards, so that runs join as they do forwards.

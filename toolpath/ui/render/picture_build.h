@@ -56,6 +56,9 @@ class PictureBuild final {
   private:
     void DrawSmooth(Clock::time_point deadline);
     void DrawNewestFirst(Clock::time_point deadline);
+    void NarrowNow();
+    bool CanAdd(const Box3& box);
+    std::optional<QRect> PixelBounds(const Box3& box) const;
     void DrawMove(const StoredMove& move);
     void EmitUnder(const QLineF& line);
     void DrawHoles();
@@ -71,6 +74,9 @@ class PictureBuild final {
     std::size_t m_next; // moves still to draw
     bool m_complete = false;
     QRect m_kept; // the part taken from an earlier picture
+    std::size_t m_filledWhenNarrowed = 0;
+    int m_runsUnnarrowed = 0;
+    int m_narrowEvery = 4;
     PixelRun m_run;
     std::optional<std::uint32_t> m_runStroke; // the open run's tool, or rapid
     QRgb m_color = 0;

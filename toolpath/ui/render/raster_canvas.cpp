@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace toolpath {
 namespace {
@@ -34,6 +35,15 @@ std::int64_t StepsToLeave(std::int64_t at, std::int64_t increment, double invers
     return steps;
 }
 
+// Quotients rounded down and up, for a positive divisor.
+std::int64_t FloorDivide(std::int64_t dividend, std::int64_t divisor) {
+    return dividend >= 0 ? dividend / divisor : -((-dividend + divisor - 1) / divisor);
+}
+
+std::int64_t CeilDivide(std::int64_t dividend, std::int64_t divisor) {
+    return -FloorDivide(-dividend, divisor);
+}
+
 } // namespace
 
 RasterCanvas::RasterCanvas(QImage& image)
@@ -59,6 +69,7 @@ void RasterCanvas::PrepareUnder() {
     };
     m_tileFilled.assign(m_tilesAcross * rows(kTileShift), 0);
     m_blockFilled.assign(m_blocksAcross * rows(kBlockShift), 0);
+    m_bare = QRect(0, 0, m_width, m_height);
 }
 
 void RasterCanvas::MarkFilled(const QRect& rect) {
@@ -74,6 +85,33 @@ void RasterCanvas::MarkFilled(const QRect& rect) {
     }
 }
 
+void RasterCanvas::NarrowBareBounds() {
+    PrepareUnder();
+    if (m_bare.isEmpty()) return;
+    const auto width = static_cast<std::size_t>(m_bare.width());
+    int left = m_bare.right() + 1, right = m_bare.left() - 1, top = -1, bottom = -1;
+    for (int y = m_bare.top(); y <= m_bare.bottom(); ++y) {
+        const std::uint8_t* row = &Filled(m_bare.left(), y);
+        const void* first = std::memchr(row, 0, width);
+        if (!first) continue;
+        const void* last = ::memrchr(row, 0, width);
+        left = std::min(left, m_bare.left() +
+                                  static_cast<int>(static_cast<const std::uint8_t*>(first) - row));
+        right = std::max(right, m_bare.left() +
+                                    static_cast<int>(static_cast<const std::uint8_t*>(last) - row));
+        if (top < 0) top = y;
+        bottom = y;
+    }
+    m_bare = top < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// Whether a line lies wholly on one side of the bare bounds.
+bool RasterCanvas::OutsideBare(const QLineF& line) const {
+    const double x1 = line.x1(), x2 = line.x2(), y1 = line.y1(), y2 = line.y2();
+    return std::max(x1, x2) < m_bare.left() || std::min(x1, x2) >= m_bare.right() + 1 ||
+           std::max(y1, y2) < m_bare.top() || std::min(y1, y2) >= m_bare.bottom() + 1;
+}
+
 void RasterCanvas::FillUnder(int x, int y, QRgb color) {
     std::uint8_t& filled = Filled(x, y);
     if (filled) return;
@@ -83,6 +121,7 @@ void RasterCanvas::FillUnder(int x, int y, QRgb color) {
 }
 
 void RasterCanvas::CountFilled(int x, int y) {
+    ++m_filledPixels;
     if (++m_tileFilled[Tile(x, y)] == kTilePixels && ++m_blockFilled[Block(x, y)] == kBlockTiles)
         m_blockSumsStale = true;
 }
@@ -151,6 +190,9 @@ std::optional<RasterCanvas::PixelLine> RasterCanvas::PixelEnds(const QLineF& lin
 // A digital line from pixel to pixel along its longer axis, the shorter one
 // followed in 32.32 fixed point.
 template <bool kUnder> void RasterCanvas::Draw(const QLineF& line, QRgb color, bool dashed) {
+    if constexpr (kUnder) {
+        if (OutsideBare(line)) return;
+    }
     const auto ends = PixelEnds(line);
     if (!ends) return;
     const auto [x0, y0, x1, y1] = *ends;
@@ -165,7 +207,12 @@ template <bool kUnder> void RasterCanvas::Draw(const QLineF& line, QRgb color, b
     const std::int64_t start = std::int64_t{alongX ? y0 : x0} * kOne + kOne / 2;
     const std::int64_t increment = steps == 0 ? 0 : std::int64_t{minorSpan} * kOne / steps;
     const double inverse = increment == 0 ? 0 : 1 / static_cast<double>(increment);
-    for (int step = 0; step <= steps;) {
+    StepRange range{0, steps};
+    if constexpr (kUnder) {
+        range = BareSteps(alongX, major0, start, increment, range);
+        if (range.first > range.last) return;
+    }
+    for (int step = range.first; step <= range.last;) {
         const int major = major0 + step;
         const std::int64_t minorFixed = start + step * increment;
         const int minor = static_cast<int>(minorFixed >> 32);
@@ -190,6 +237,30 @@ template <bool kUnder> void RasterCanvas::Draw(const QLineF& line, QRgb color, b
         }
         ++step;
     }
+}
+
+// The steps of a line (as Draw walks it) whose pixels lie within the bare
+// bounds: only they may fill a pixel.
+RasterCanvas::StepRange RasterCanvas::BareSteps(bool alongX, int major0, std::int64_t start,
+                                                std::int64_t increment, StepRange range) const {
+    const int majorLow = alongX ? m_bare.left() : m_bare.top();
+    const int majorHigh = alongX ? m_bare.right() : m_bare.bottom();
+    const std::int64_t minorLow = std::int64_t{alongX ? m_bare.top() : m_bare.left()} * kOne;
+    const std::int64_t minorEnd =
+        std::int64_t{(alongX ? m_bare.bottom() : m_bare.right()) + 1} * kOne;
+    std::int64_t first = std::max(range.first, majorLow - major0);
+    std::int64_t last = std::min(range.last, majorHigh - major0);
+    if (increment > 0) {
+        first = std::max(first, CeilDivide(minorLow - start, increment));
+        last = std::min(last, FloorDivide(minorEnd - 1 - start, increment));
+    } else if (increment < 0) {
+        first = std::max(first, CeilDivide(start - (minorEnd - 1), -increment));
+        last = std::min(last, FloorDivide(start - minorLow, -increment));
+    } else if (start < minorLow || start >= minorEnd) {
+        return {1, 0};
+    }
+    if (first > last) return {1, 0};
+    return {static_cast<int>(first), static_cast<int>(last)};
 }
 
 } // namespace toolpath

@@ -28,6 +28,20 @@ class RasterCanvas final {
     // The pixels of `rect` hold their final colours already: Under() leaves them.
     void MarkFilled(const QRect& rect);
 
+    // Whether Under() can add nothing within `rect` (inside the image): every
+    // block it touches is filled, or it holds no bare pixel.
+    bool Filled(const QRect& rect) {
+        PrepareUnder();
+        return !rect.intersects(m_bare) ||
+               AllFilled(rect.left(), rect.top(), rect.right(), rect.bottom());
+    }
+    // A rectangle that holds every pixel Under() may still fill; lines
+    // outside it are passed over at once.
+    const QRect& bareBounds() const { return m_bare; }
+    // Makes bareBounds() the smallest such rectangle: a scan of it.
+    void NarrowBareBounds();
+    std::size_t filledPixels() const { return m_filledPixels; }
+
   private:
     static constexpr int kTileShift = 3;
     static constexpr int kTilePixels = 1 << (2 * kTileShift);
@@ -39,6 +53,12 @@ class RasterCanvas final {
     };
     std::optional<PixelLine> PixelEnds(const QLineF& line) const;
     template <bool kUnder> void Draw(const QLineF& line, QRgb color, bool dashed);
+    bool OutsideBare(const QLineF& line) const;
+    struct StepRange {
+        int first, last;
+    };
+    StepRange BareSteps(bool alongX, int major0, std::int64_t start, std::int64_t increment,
+                        StepRange range) const;
     void PrepareUnder();
     void FillUnder(int x, int y, QRgb color);
     void CountFilled(int x, int y);
@@ -69,7 +89,9 @@ class RasterCanvas final {
     int m_height;
     std::size_t m_tilesAcross;
     std::size_t m_blocksAcross;
-    std::vector<std::uint8_t> m_filled;      // a pixel filled by Under(); allocated on first use
+    std::vector<std::uint8_t> m_filled; // a pixel filled by Under(); allocated on first use
+    std::size_t m_filledPixels = 0;
+    QRect m_bare;
     std::vector<std::uint8_t> m_tileFilled;  // filled pixels of each tile
     std::vector<std::uint8_t> m_blockFilled; // filled tiles of each block
     // Filled blocks above and left of each block corner (a summed-area table),
