@@ -20,7 +20,7 @@ constexpr int kDragStart = 3;                   // pixels a press moves before i
 constexpr double kClickReach = 8;               // pixels from a move that a click still finds it
 constexpr double kGrowthRoom = 1.5;             // while a file is read, the fit leaves room to grow
 constexpr std::size_t kRefitMoves = 50000;      // up to this many moves a final fit is quick
-constexpr std::chrono::milliseconds kSlice(20); // drawing between two looks at the events
+constexpr std::chrono::milliseconds kSlice(15); // drawing between two looks at the events
 // While a file is read, the picture of the moves so far is drawn again at
 // most this often, so that the reading is not kept waiting.
 constexpr std::chrono::milliseconds kGrowingRedraw(300);
@@ -58,7 +58,7 @@ PathView::PathView(const PathStore& store, QWidget* parent) : QWidget(parent), m
     setAccessibleName("ﾂｰﾙﾊﾟｽ図");
     m_frame = FitFrame(m_store.box(), View::Plan, false, size());
     m_buildSlices.setSingleShot(true);
-    connect(&m_buildSlices, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+    connect(&m_buildSlices, &QTimer::timeout, this, &PathView::ContinuePicture);
 }
 
 void PathView::SetLathe(bool lathe) {
@@ -185,8 +185,16 @@ void PathView::DrawPicture(QPainter& painter) const {
     painter.restore();
 }
 
-void PathView::paintEvent(QPaintEvent*) {
+// The slices after the first, between events rather than in paint events,
+// which would follow one another before the other events get their turn.
+void PathView::ContinuePicture() {
+    const PictureBuild* shown = m_shown.get();
     BringPictureUpToDate();
+    if (m_shown.get() != shown) update();
+}
+
+void PathView::paintEvent(QPaintEvent*) {
+    if (!m_buildSlices.isActive()) BringPictureUpToDate();
     QPainter painter(this);
     DrawPicture(painter);
     PainterSink sink(painter);

@@ -68,6 +68,7 @@ class PathView final : public QWidget {
     void SetFrame(const ViewFrame& frame, bool following);
     bool PictureCurrent() const;
     void BringPictureUpToDate();
+    void ContinuePicture();
     void DrawPicture(QPainter& painter) const;
     QPointF ZoomPoint() const;
 
