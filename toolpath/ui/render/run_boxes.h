@@ -12,8 +12,19 @@ struct Box3 {
     std::array<double, 3> min{};
     std::array<double, 3> max{};
     bool empty = true;
-    void Add(const std::array<double, 3>& point);
-    void Add(const Box3& other);
+    // Inline: millions of moves are added one by one.
+    void Add(const std::array<double, 3>& point) {
+        for (int axis = 0; axis < 3; ++axis) {
+            if (empty || point[axis] < min[axis]) min[axis] = point[axis];
+            if (empty || point[axis] > max[axis]) max[axis] = point[axis];
+        }
+        empty = false;
+    }
+    void Add(const Box3& other) {
+        if (other.empty) return;
+        Add(other.min);
+        Add(other.max);
+    }
 };
 
 // The boxes of runs of consecutive moves, and of every move up to the end of
