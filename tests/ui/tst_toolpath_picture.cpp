@@ -13,10 +13,12 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <random>
 #include <vector>
 
 using toolpath::View;
@@ -62,10 +64,10 @@ struct Segment {
 // The path of kProgram written out by hand; the circle in fine steps.
 std::vector<Segment> ExpectedPath() {
     std::vector<Segment> path = {
-        {{0, 0, 5}, {0, 0, -1}, true},     {{0, 0, -1}, {50, 0, -1}, true},
-        {{50, 0, -1}, {50, 50, -1}, true}, {{50, 50, -1}, {0, 50, -1}, true},
-        {{0, 50, -1}, {0, 0, -1}, true},   {{0, 0, -1}, {0, 0, 5}, false},
-        {{0, 0, 5}, {100, 25, 5}, false},  {{100, 25, 5}, {100, 25, -1}, true},
+        {{0, 0, 5}, {0, 0, -1}, true},        {{0, 0, -1}, {50, 0, -1}, true},
+        {{50, 0, -1}, {50, 50, -1}, true},    {{50, 50, -1}, {0, 50, -1}, true},
+        {{0, 50, -1}, {0, 0, -1}, true},      {{0, 0, -1}, {0, 0, 5}, false},
+        {{0, 0, 5}, {100, 25, 5}, false},     {{100, 25, 5}, {100, 25, -1}, true},
         {{100, 25, -1}, {100, 25, 5}, false},
     };
     for (int step = 0; step < 720; ++step) {
@@ -134,8 +136,7 @@ class ExpectedFrame {
     QPointF m_centre;
 };
 
-toolpath::PathStore Interpreted(const std::string& text,
-                                toolpath::ToolpathSettings settings = {}) {
+toolpath::PathStore Interpreted(const std::string& text, toolpath::ToolpathSettings settings = {}) {
     toolpath::PathStore store;
     toolpath::InterpretText(text, settings, store);
     return store;
@@ -190,6 +191,7 @@ class TestToolpathPicture : public QObject {
     void arcsStayWithinAQuarterPixelAtAnyScale();
     void decorationsShowScaleBarAndLegend();
     void mergedShortMovesDrawTheSamePictureToAPixel();
+    void spilledMovesAreTheMovesKept();
 };
 
 void TestToolpathPicture::inkOnThePathOfEachView_data() {
@@ -211,9 +213,8 @@ void TestToolpathPicture::inkOnThePathOfEachView() {
         const QPointF a = frame.Pixel(segment.from), b = frame.Pixel(segment.to);
         for (int step = 0; step <= 8; ++step) {
             const QPointF at = a + (b - a) * (step / 8.0);
-            QVERIFY2(InkNear(image, at, 1), qPrintable(QString("no ink at %1,%2")
-                                                          .arg(at.x())
-                                                          .arg(at.y())));
+            QVERIFY2(InkNear(image, at, 1),
+                     qPrintable(QString("no ink at %1,%2").arg(at.x()).arg(at.y())));
         }
     }
     // Holes are marked.
@@ -344,8 +345,12 @@ void TestToolpathPicture::mergedShortMovesDrawTheSamePictureToAPixel() {
         const QImage merged = Drawn(budgeted, view);
         for (int y = 0; y < exact.height(); ++y) {
             for (int x = 0; x < exact.width(); ++x) {
-                if (Ink(exact, x, y)) QVERIFY2(InkNear(merged, QPointF(x, y), 2), qPrintable(QString("%1,%2").arg(x).arg(y)));
-                if (Ink(merged, x, y)) QVERIFY2(InkNear(exact, QPointF(x, y), 2), qPrintable(QString("%1,%2").arg(x).arg(y)));
+                if (Ink(exact, x, y))
+                    QVERIFY2(InkNear(merged, QPointF(x, y), 2),
+                             qPrintable(QString("%1,%2").arg(x).arg(y)));
+                if (Ink(merged, x, y))
+                    QVERIFY2(InkNear(exact, QPointF(x, y), 2),
+                             qPrintable(QString("%1,%2").arg(x).arg(y)));
             }
         }
     }
@@ -353,6 +358,48 @@ void TestToolpathPicture::mergedShortMovesDrawTheSamePictureToAPixel() {
     const auto last = toolpath::LastMoveUpTo(budgeted.moves(), 20003);
     QVERIFY(last);
     QCOMPARE(budgeted.moves()[*last].line, 20003u);
+}
+
+// Moves beyond the blocks kept in memory go to a spill file and come back
+// unchanged, also where the tool of earlier moves is settled later and where
+// short moves are merged; the picture is the same.
+void TestToolpathPicture::spilledMovesAreTheMovesKept() {
+    QTemporaryDir cache;
+    qputenv("XDG_CACHE_HOME", cache.path().toLocal8Bit());
+    std::mt19937 random(21);
+    std::uniform_int_distribution<int> coordinate(-50000, 50000);
+    std::string text = "G90 G00 X0 Y0 Z0\nT2\nG01 F100\n";
+    const int moves = 4 * static_cast<int>(toolpath::MoveBlocks::kBlockSize);
+    for (int index = 0; index < moves; ++index) {
+        if (index == moves / 2) text += "M06\n";
+        // Runs of short steps, which the budget merges, between long moves.
+        const bool shortStep = index % 8 != 0;
+        const double x = shortStep ? 0.001 * (index % 8) : coordinate(random) / 1000.0;
+        const double y = shortStep ? 0.001 * (index % 5) : coordinate(random) / 1000.0;
+        text += "X" + std::to_string(x) + " Y" + std::to_string(y) + "\n";
+    }
+    for (const std::size_t budget : {std::size_t{0}, std::size_t{150000}}) {
+        toolpath::PathStore kept;
+        kept.SetMoveBudget(budget);
+        toolpath::InterpretText(text, {}, kept);
+        toolpath::PathStore spilled;
+        spilled.SetMoveBudget(budget);
+        spilled.LimitMoveBlocksInMemory(2);
+        toolpath::InterpretText(text, {}, spilled);
+
+        QVERIFY(spilled.moves().spilledBytes() > 0);
+        QVERIFY(spilled.moves().bytes() <= 2 * toolpath::MoveBlocks::kBlockBytes);
+        QCOMPARE(spilled.moves().size(), kept.moves().size());
+        QCOMPARE(spilled.tools(), kept.tools());
+        for (std::size_t index = 0; index < kept.moves().size(); ++index) {
+            const toolpath::StoredMove& a = kept.moves()[index];
+            const toolpath::StoredMove& b = spilled.moves()[index];
+            QVERIFY2(a.start == b.start && a.end == b.end && a.line == b.line && a.tool == b.tool &&
+                         a.flags == b.flags,
+                     qPrintable(QString("move %1").arg(index)));
+        }
+        QCOMPARE(Drawn(spilled, View::Plan), Drawn(kept, View::Plan));
+    }
 }
 
 QTEST_MAIN(TestToolpathPicture)

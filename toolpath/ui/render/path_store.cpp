@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "path_store.h"
 
-#include "huge_page_memory.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,29 +36,6 @@ std::uint32_t LineNumber(std::uint64_t line) {
 }
 
 } // namespace
-
-void MoveBlocks::Free::operator()(StoredMove* block) const {
-    std::free(block);
-}
-
-MoveBlocks::Block MoveBlocks::NewBlock() {
-    return Block(static_cast<StoredMove*>(platform::AllocateHugePage()));
-}
-
-void MoveBlocks::push_back(const StoredMove& move) {
-    if (m_size == m_blocks.size() * kBlockSize) m_blocks.push_back(NewBlock());
-    (*this)[m_size++] = move;
-}
-
-void MoveBlocks::Truncate(std::size_t size) {
-    m_size = std::min(size, m_size);
-    m_blocks.resize((m_size + kBlockSize - 1) / kBlockSize);
-}
-
-void MoveBlocks::clear() {
-    m_blocks.clear();
-    m_size = 0;
-}
 
 std::array<double, 3> ArcPointAt(const StoredArc& arc, const std::array<float, 3>& start,
                                  double t) {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "huge_page_memory.h"
+#include "move_blocks.h"
 #include "run_boxes.h"
 #include "toolpath_events.h"
 
@@ -13,26 +13,6 @@
 #include <vector>
 
 namespace toolpath {
-
-// A move as kept for drawing: single-precision ends (a micrometre at a
-// metre's distance), the block's line and the index of its tool. Arcs stay
-// arcs; they are flattened when drawn, at the scale they are drawn at.
-struct StoredMove {
-    static constexpr std::uint8_t kFeed = 1;
-    static constexpr std::uint8_t kArc = 2;
-    static constexpr std::uint8_t kPendingTool = 4;
-    static constexpr std::uint32_t kNoArc = std::numeric_limits<std::uint32_t>::max();
-
-    std::array<float, 3> start{};
-    std::array<float, 3> end{};
-    std::uint32_t line = 0; // lines past 2^32 - 1 keep that number
-    std::uint32_t arc = kNoArc;
-    std::uint16_t tool = 0; // index into PathStore::tools()
-    std::uint8_t flags = 0;
-
-    bool feed() const { return flags & kFeed; }
-    bool isArc() const { return flags & kArc; }
-};
 
 struct StoredArc {
     std::array<float, 3> centre{};
@@ -53,37 +33,6 @@ struct SkippedLine {
     std::uint64_t line = 0;
     std::string text; // as read (CP932)
     std::string reason;
-};
-
-// Moves in blocks of fixed size: growing never copies what is stored. A block
-// is one huge page where the system offers them, as millions of moves would
-// otherwise cost a page fault each few hundred.
-class MoveBlocks final {
-  public:
-    static constexpr std::size_t kBlockBytes = platform::kHugePageBytes;
-    static constexpr std::size_t kBlockSize = kBlockBytes / sizeof(StoredMove);
-    std::size_t size() const { return m_size; }
-    const StoredMove& operator[](std::size_t index) const {
-        return m_blocks[index / kBlockSize].get()[index % kBlockSize];
-    }
-    StoredMove& operator[](std::size_t index) {
-        return m_blocks[index / kBlockSize].get()[index % kBlockSize];
-    }
-    void push_back(const StoredMove& move);
-    // Keeps the first `size` moves and frees the blocks past them.
-    void Truncate(std::size_t size);
-    void clear();
-    std::size_t bytes() const { return m_blocks.size() * kBlockBytes; }
-
-  private:
-    struct Free {
-        void operator()(StoredMove* block) const;
-    };
-    using Block = std::unique_ptr<StoredMove[], Free>;
-    static Block NewBlock();
-
-    std::vector<Block> m_blocks;
-    std::size_t m_size = 0;
 };
 
 // A point of an arc `t` radians along its sweep from its start.
@@ -112,6 +61,9 @@ class PathStore final : public ToolpathConsumer {
     // at that size or smaller stays exact to a pixel. 0: no budget.
     static constexpr double kBudgetPixels = 4096;
     void SetMoveBudget(std::size_t moves) { m_budget = m_nextCompaction = moves; }
+    // Beyond this many blocks of moves in memory, the oldest are spilled to
+    // a file (MoveBlocks).
+    void LimitMoveBlocksInMemory(std::size_t blocks) { m_moves.LimitResidentBlocks(blocks); }
     // Counts the merges: indices of moves taken before a change are stale.
     std::uint64_t generation() const { return m_generation; }
     // Not-evaluated blocks beyond the listed ones, counted only.
