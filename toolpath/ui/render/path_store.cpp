@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "path_store.h"
 
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -69,32 +68,86 @@ void PathStore::OnMove(const Move& move) {
         stored.flags |= StoredMove::kArc;
         m_arcs.push_back(arc);
     }
-    if (stored.feed()) ++m_toolFeeds[stored.tool];
     const Box3 box = BoxOf(stored);
     m_box.Add(box);
-    m_runBoxes.Add(m_moves.size(), box);
-    m_moves.push_back(stored);
-    if (m_budget > 0 && m_moves.size() >= m_nextCompaction) Compact();
+    if (m_merging) {
+        Merge(stored, box);
+        return;
+    }
+    Keep(stored, box);
+    if (m_budget > 0 && m_moves.size() >= m_budget) Compact();
 }
 
-// Merges each run of chained straight moves of one kind and tool that stays
-// within a pixel of its first point into a single move, in place. The next
-// merge waits until the moves have doubled, so merging costs little when
-// few moves are short.
-void PathStore::Compact() {
+void PathStore::Keep(const StoredMove& move, const Box3& box) {
+    if (move.feed()) ++m_toolFeeds[move.tool];
+    m_runBoxes.Add(m_moves.size(), box);
+    m_moves.push_back(move);
+}
+
+// The newest move is kept aside while the next ones join it. When the
+// picture's pixel has doubled, the moves kept are merged again at the new size.
+void PathStore::Merge(const StoredMove& move, const Box3& box) {
+    const double reach = Reach();
+    if (reach > 4 * m_mergedReach) {
+        KeepOpen();
+        Compact();
+    }
+    if (m_open && Joins(*m_open, move, reach)) {
+        m_open->end = move.end;
+        m_open->line = move.line;
+        m_openBox.Add(box);
+        return;
+    }
+    KeepOpen();
+    m_open = move;
+    m_openBox = box;
+}
+
+// Once more at the end when the pixel has grown by a quarter since the moves
+// were merged.
+void PathStore::MergeOverBudget() {
+    constexpr double kGrown = 1.25 * 1.25;
+    KeepOpen();
+    if (m_budget > 0 && m_moves.size() > m_budget &&
+        (!m_merging || Reach() > kGrown * m_mergedReach))
+        Compact();
+}
+
+void PathStore::KeepOpen() {
+    if (!m_open) return;
+    Keep(*m_open, m_openBox);
+    m_open.reset();
+}
+
+// The squared length of a pixel of a picture of the box kBudgetPixels wide.
+double PathStore::Reach() const {
     double span = 0;
     for (int axis = 0; axis < 3; ++axis)
         span = std::max(span, m_box.max[axis] - m_box.min[axis]);
     const double pixel = span / kBudgetPixels;
-    const double reach = pixel * pixel;
-    const auto distance = [](const std::array<float, 3>& a, const std::array<float, 3>& b) {
-        double sum = 0;
-        for (int axis = 0; axis < 3; ++axis) {
-            const double d = static_cast<double>(a[axis]) - b[axis];
-            sum += d * d;
-        }
-        return sum;
-    };
+    return pixel * pixel;
+}
+
+// Whether `move` continues `last` (straight, of one kind and tool) and the
+// two stay within `reach` (squared) of the first one's start.
+bool PathStore::Joins(const StoredMove& last, const StoredMove& move, double reach) {
+    if (move.isArc() || last.isArc() || last.flags != move.flags || last.tool != move.tool ||
+        last.end != move.start)
+        return false;
+    double sum = 0;
+    for (int axis = 0; axis < 3; ++axis) {
+        const double d = static_cast<double>(last.start[axis]) - move.end[axis];
+        sum += d * d;
+    }
+    return sum <= reach;
+}
+
+// Merges each run of moves that join into a single move, in place, once the
+// moves reach the budget; later moves are merged as they come (Merge), so
+// that the moves are not gone through again.
+void PathStore::Compact() {
+    const double reach = Reach();
+    m_mergedReach = reach;
     std::size_t kept = 0;
     std::size_t pendingFrom = m_pendingFrom;
     for (std::size_t index = 0; index < m_moves.size(); ++index) {
@@ -102,23 +155,23 @@ void PathStore::Compact() {
         if (index == m_pendingFrom) pendingFrom = kept;
         if (kept > 0 && index != m_pendingFrom) {
             StoredMove& last = m_moves[kept - 1];
-            const bool joins = !move.isArc() && !last.isArc() && last.flags == move.flags &&
-                               last.tool == move.tool && last.end == move.start &&
-                               distance(last.start, move.end) <= reach;
-            if (joins) {
+            if (Joins(last, move, reach)) {
                 if (move.feed()) --m_toolFeeds[move.tool];
                 last.end = move.end;
                 last.line = move.line;
                 continue;
             }
         }
-        m_moves[kept++] = move;
+        // Unchanged moves are not written again: spilled ones would be
+        // written back to their file.
+        if (kept != index) m_moves[kept] = move;
+        ++kept;
     }
     if (m_pendingFrom >= m_moves.size()) pendingFrom = kept;
     m_pendingFrom = pendingFrom;
     m_moves.Truncate(kept);
     BoxRuns();
-    m_nextCompaction = std::max(m_budget, 2 * kept);
+    m_merging = true;
     ++m_generation;
 }
 
@@ -155,6 +208,7 @@ void PathStore::OnHole(const Hole& hole) {
 // Moves reported with a tentative tool keep it when the program changes at
 // T words, and belong to tool 0 when it changes at M06.
 void PathStore::OnToolRule(ToolRule rule) {
+    KeepOpen();
     for (std::size_t index = m_pendingFrom; index < m_moves.size(); ++index) {
         StoredMove& move = m_moves[index];
         if (!(move.flags & StoredMove::kPendingTool)) continue;

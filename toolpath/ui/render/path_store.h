@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,18 +50,17 @@ class PathStore final : public ToolpathConsumer {
     void OnHole(const Hole& hole) override;
     void OnToolRule(ToolRule rule) override;
     void OnNotEvaluated(const NotEvaluated& block) override;
-    // At the end, the moves over the budget are merged once more.
+    // At the end, the move kept aside is stored, and the moves are merged
+    // again when the picture's pixel has grown since.
     void OnEnd(const TextSummary&) override { MergeOverBudget(); }
-    void MergeOverBudget() {
-        if (m_budget > 0 && m_moves.size() > m_budget) Compact();
-    }
+    void MergeOverBudget();
 
     void Clear();
     // Beyond this many moves, runs of moves that stay within a pixel of a
     // picture fitted to kBudgetPixels are merged into one each; the picture
     // at that size or smaller stays exact to a pixel. 0: no budget.
     static constexpr double kBudgetPixels = 4096;
-    void SetMoveBudget(std::size_t moves) { m_budget = m_nextCompaction = moves; }
+    void SetMoveBudget(std::size_t moves) { m_budget = moves; }
     // Beyond this many blocks of moves in memory, the oldest are spilled to
     // a file (MoveBlocks).
     void LimitMoveBlocksInMemory(std::size_t blocks) { m_moves.LimitResidentBlocks(blocks); }
@@ -85,6 +85,11 @@ class PathStore final : public ToolpathConsumer {
 
   private:
     std::uint16_t ToolIndex(std::int64_t tool);
+    void Keep(const StoredMove& move, const Box3& box);
+    void Merge(const StoredMove& move, const Box3& box);
+    void KeepOpen();
+    double Reach() const;
+    static bool Joins(const StoredMove& last, const StoredMove& move, double reach);
     void Compact();
     Box3 BoxOf(const StoredMove& move) const;
     void BoxRuns();
@@ -100,7 +105,10 @@ class PathStore final : public ToolpathConsumer {
     Box3 m_box;
     RunBoxes m_runBoxes;
     std::size_t m_budget = 0;
-    std::size_t m_nextCompaction = 0;
+    bool m_merging = false;           // the budget was reached: moves are merged as they come
+    std::optional<StoredMove> m_open; // the newest move while merging, not kept yet
+    Box3 m_openBox;
+    double m_mergedReach = 0; // Reach() when the moves were last merged
     std::uint64_t m_generation = 0;
 };
 
