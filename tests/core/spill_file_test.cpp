@@ -3,6 +3,8 @@
 #include "spill_file.h"
 #include "temp_dir.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -100,6 +102,19 @@ TEST(SpillFile, FolderFollowsTheCacheHome) {
     // A relative cache home is ignored, as the base directory rules say.
     const ScopedVariable cache("XDG_CACHE_HOME", "cache");
     EXPECT_EQ(platform::SpillFolder(), "/home/op/.cache/tornwel");
+}
+
+TEST(HugePageMemory, BlocksAreAlignedWritableAndApart) {
+    void* first = platform::AllocateHugePage();
+    void* second = platform::AllocateHugePage();
+    for (void* block : {first, second}) {
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % kPiece, 0u);
+        std::memset(block, 0x5a, kPiece);
+    }
+    EXPECT_GE(std::max(first, second), static_cast<char*>(std::min(first, second)) + kPiece);
+    EXPECT_EQ(static_cast<unsigned char*>(first)[kPiece - 1], 0x5a);
+    platform::FreeHugePage(first);
+    platform::FreeHugePage(second);
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 #include "move_blocks.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 
 namespace toolpath {
@@ -63,7 +62,7 @@ MoveBlocks::MoveBlocks(MoveBlocks&&) noexcept = default;
 MoveBlocks& MoveBlocks::operator=(MoveBlocks&&) noexcept = default;
 
 void MoveBlocks::Free::operator()(StoredMove* block) const {
-    std::free(block);
+    platform::FreeHugePage(block);
 }
 
 MoveBlocks::Block MoveBlocks::NewBlock() {
