@@ -75,7 +75,12 @@ void PathStore::OnMove(const Move& move) {
         return;
     }
     Keep(stored, box);
-    if (m_budget > 0 && m_moves.size() >= m_budget) Compact();
+    // From the budget on, moves are merged as they come; those kept so far
+    // are not gone through again, which would stop the window a while.
+    if (m_budget > 0 && m_moves.size() >= m_budget) {
+        m_merging = true;
+        m_mergedReach = Reach();
+    }
 }
 
 void PathStore::Keep(const StoredMove& move, const Box3& box) {
@@ -142,9 +147,7 @@ bool PathStore::Joins(const StoredMove& last, const StoredMove& move, double rea
     return sum <= reach;
 }
 
-// Merges each run of moves that join into a single move, in place, once the
-// moves reach the budget; later moves are merged as they come (Merge), so
-// that the moves are not gone through again.
+// Merges each run of moves that join into a single move, in place.
 void PathStore::Compact() {
     const double reach = Reach();
     m_mergedReach = reach;
