@@ -130,6 +130,7 @@ class RasterDrawingTest final : public QObject {
     void movedPictureIsTheNewPicture_data();
     void movedPictureIsTheNewPicture();
     void onlyWholePixelMovesKeepThePicture();
+    void grownPictureIsThePictureDrawnAfresh();
 };
 
 void RasterDrawingTest::underNewestFirstIsInOrderOver_data() {
@@ -303,6 +304,30 @@ void RasterDrawingTest::onlyWholePixelMovesKeepThePicture() {
     toolpath::ViewFrame side = frame;
     side.view = toolpath::View::Side;
     QVERIFY(!picture.CanBeMovedTo(side));
+}
+
+// While a file is read, the picture of the moves so far grows by the newer
+// ones drawn over it: the same as the picture drawn afresh, holes on top.
+void RasterDrawingTest::grownPictureIsThePictureDrawnAfresh() {
+    toolpath::PathStore store;
+    toolpath::InterpretText(BusyProgram(17, 60000, true), toolpath::ToolpathSettings{}, store);
+    const auto frame = Fitted(store, toolpath::View::Plan);
+    toolpath::PictureBuild older(store, frame);
+    QVERIFY(!older.CanGrow());
+    older.Finish();
+    // The newer moves with another tool, so that they show in another colour.
+    std::string newer = BusyProgram(18, 300, true);
+    newer.replace(newer.find("T1"), 2, "T2");
+    toolpath::InterpretText(newer + "G81 X10. Y10. Z-5. R2. F100\nX-30.\nY40.\nG80\n",
+                            toolpath::ToolpathSettings{}, store);
+    QVERIFY(older.CanGrow());
+    toolpath::PictureBuild grown(store, older);
+    grown.Finish();
+    toolpath::PictureBuild afresh(store, frame);
+    afresh.Finish();
+    QVERIFY(grown.OfTheStoreAsItIs());
+    QCOMPARE(DifferentPixels(grown.image(), afresh.image()), 0);
+    QVERIFY(DifferentPixels(grown.image(), older.image()) > 1000);
 }
 
 QTEST_GUILESS_MAIN(RasterDrawingTest)

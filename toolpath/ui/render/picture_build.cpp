@@ -39,6 +39,21 @@ PictureBuild::PictureBuild(const PathStore& store, const ViewFrame& frame,
     m_canvas->MarkFilled(m_kept);
 }
 
+PictureBuild::PictureBuild(const PathStore& store, const PictureBuild& older)
+    : PictureBuild(store, older.m_frame) {
+    if (!m_canvas) return;
+    m_image = older.m_image.copy();
+    m_canvas.emplace(m_image);
+    m_first = std::min(older.m_moves, m_moves);
+    m_next = m_moves;
+}
+
+bool PictureBuild::CanGrow() const {
+    return m_complete && m_canvas && m_generation == m_store.generation() &&
+           m_moves <= m_store.moves().size() && m_holes <= m_store.holes().size() &&
+           !OfTheStoreAsItIs() && !DrawnSmooth(m_store);
+}
+
 bool PictureBuild::OfTheStoreAsItIs() const {
     return m_moves == m_store.moves().size() && m_holes == m_store.holes().size() &&
            m_generation == m_store.generation();
@@ -60,7 +75,7 @@ bool PictureBuild::Advance(Clock::time_point deadline) {
         DrawNewestFirst(deadline);
     else
         DrawSmooth(deadline);
-    if (m_next > 0) return false;
+    if (m_next > m_first) return false;
     DrawHoles();
     m_complete = true;
     return true;
@@ -84,9 +99,9 @@ void PictureBuild::DrawSmooth(Clock::time_point deadline) {
 void PictureBuild::DrawNewestFirst(Clock::time_point deadline) {
     const MoveBlocks& moves = m_store.moves();
     const RunBoxes& boxes = m_store.runBoxes();
-    while (m_next > 0) {
+    while (m_next > m_first) {
         const std::size_t run = (m_next - 1) / RunBoxes::kRunMoves;
-        const std::size_t first = run * RunBoxes::kRunMoves;
+        const std::size_t first = std::max(run * RunBoxes::kRunMoves, m_first);
         if (CanAdd(boxes.run(run))) {
             for (; m_next > first; --m_next)
                 DrawMove(moves[m_next - 1]);
@@ -96,8 +111,8 @@ void PictureBuild::DrawNewestFirst(Clock::time_point deadline) {
         m_run.Close([this](const QLineF& line) { EmitUnder(line); });
         m_next = first;
         NarrowNow();
-        if (m_next > 0 && !CanAdd(boxes.upTo(run - 1))) m_next = 0;
-        if (m_next > 0 && Clock::now() >= deadline) return;
+        if (m_next > m_first && !CanAdd(boxes.upTo(run - 1))) m_next = m_first;
+        if (m_next > m_first && Clock::now() >= deadline) return;
     }
 }
 

@@ -33,6 +33,12 @@ class PictureBuild final {
     // that differs by a move of whole pixels (see CanBeMovedTo): what it shows
     // is kept, and only what comes into sight is drawn.
     PictureBuild(const PathStore& store, const ViewFrame& frame, const PictureBuild& earlier);
+    // Starts from `older`, the complete large picture of the same store before
+    // it grew (see CanGrow): the newer moves are drawn over it.
+    PictureBuild(const PathStore& store, const PictureBuild& older);
+    // Whether this complete large picture is of the moves the store began with
+    // and the store has grown since.
+    bool CanGrow() const;
     // Whether it draws every move and hole the store holds now.
     bool OfTheStoreAsItIs() const;
     // Whether this complete large picture, moved by whole pixels, is `later`'s
@@ -71,7 +77,8 @@ class PictureBuild final {
     std::size_t m_moves;
     std::size_t m_holes;
     std::uint64_t m_generation;
-    std::size_t m_next; // moves still to draw
+    std::size_t m_next;      // moves before this are still to draw
+    std::size_t m_first = 0; // moves before this are in the picture already
     bool m_complete = false;
     QRect m_kept; // the part taken from an earlier picture
     std::size_t m_filledWhenNarrowed = 0;

@@ -152,11 +152,7 @@ void PathView::BringPictureUpToDate() {
             return;
         }
     }
-    if (!m_build) {
-        m_build = m_shown && m_shown->CanBeMovedTo(m_frame)
-                      ? std::make_unique<PictureBuild>(m_store, m_frame, *m_shown)
-                      : std::make_unique<PictureBuild>(m_store, m_frame);
-    }
+    if (!m_build) m_build = NextPicture();
     if (!m_build->Advance(PictureBuild::Clock::now() + kSlice)) {
         m_buildSlices.start(0);
         return;
@@ -164,6 +160,16 @@ void PathView::BringPictureUpToDate() {
     m_shown = std::move(m_build);
     m_shownAt = PictureBuild::Clock::now();
     if (!PictureCurrent()) m_buildSlices.start(0);
+}
+
+// The shown picture grown by the newer moves, or moved by a pan, or else a
+// picture drawn afresh.
+std::unique_ptr<PictureBuild> PathView::NextPicture() const {
+    if (m_shown && m_shown->frame() == m_frame && m_shown->CanGrow())
+        return std::make_unique<PictureBuild>(m_store, *m_shown);
+    if (m_shown && m_shown->CanBeMovedTo(m_frame))
+        return std::make_unique<PictureBuild>(m_store, m_frame, *m_shown);
+    return std::make_unique<PictureBuild>(m_store, m_frame);
 }
 
 // The last picture, moved and scaled to the current frame while a new one is

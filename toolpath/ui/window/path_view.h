@@ -69,6 +69,7 @@ class PathView final : public QWidget {
     bool PictureCurrent() const;
     void BringPictureUpToDate();
     void ContinuePicture();
+    std::unique_ptr<PictureBuild> NextPicture() const;
     void DrawPicture(QPainter& painter) const;
     QPointF ZoomPoint() const;
 
