@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "edit_pass.h"
 
+#include "blocks_ahead.h"
 #include "nc_error.h"
 #include "nc_writer.h"
 #include "paths.h"
@@ -23,10 +24,11 @@ void SurveyFile(const std::string& source, LineEditor& editor, const FormQuestio
     std::uint64_t shown = 0;
     do {
         NcReader reader(source, ask);
+        BlocksAhead blocks(reader);
         std::string_view block;
-        while (reader.NextBlock(block)) {
+        while (blocks.Next(block)) {
             const bool more = editor.SurveyBlock(block);
-            shown = std::max(shown, reader.bytesDone() / 2);
+            shown = std::max(shown, blocks.bytesDone() / 2);
             if (progress) progress(shown, reader.fileSize());
             if (!more) break;
         }
@@ -173,9 +175,10 @@ class EditRun final {
         NcReader reader(m_source, m_ask);
         NcWriter writer(m_output);
         LinePass pass(m_editor, writer.buffer());
+        BlocksAhead blocks(reader);
         std::string_view block;
         const bool halves = m_editor.Surveys() && !m_surveyLate;
-        while (reader.NextBlock(block)) {
+        while (blocks.Next(block)) {
             const char* at = block.data();
             const char* const end = at + block.size();
             while ((at = pass.Block(at, end)) != end) {
@@ -185,7 +188,7 @@ class EditRun final {
             }
             writer.FlushIfFull();
             if (m_progress) {
-                const std::uint64_t done = reader.bytesDone();
+                const std::uint64_t done = blocks.bytesDone();
                 m_progress(halves ? (reader.fileSize() + done) / 2 : done, reader.fileSize());
             }
         }

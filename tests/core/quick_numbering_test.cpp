@@ -65,7 +65,7 @@ Edited EditLineByLine(const std::string& text, const nc::RenumberOptions& option
 // a buffer of its exact size, so that a read past it is an error to the
 // sanitizers.
 Edited EditQuickly(const std::string& text, const nc::RenumberOptions& options,
-                     nc::LineStops stops = {}) {
+                   nc::LineStops stops = {}) {
     const auto bytes = std::make_unique<char[]>(text.size());
     text.copy(bytes.get(), text.size());
     nc::EditReport report;
@@ -186,12 +186,12 @@ TEST(QuickNumbering, StopsAtTheBytesAsked) {
 }
 
 // A program of random lines, long ones among them, in a file larger than a
-// read, with line ends of every kind; no jumps, so that the edit reads it
-// once.
+// read (the last one larger than the file read ahead), with line ends of
+// every kind; no jumps, so that the edit reads it once.
 std::string RandomLines(unsigned seed) {
     std::mt19937 random(seed);
     std::string text;
-    while (text.size() < 700000) {
+    while (text.size() < (seed == 3 ? 3000000u : 700000u)) {
         text += kLines[random() % std::size(kLines)];
         if (random() % 500 == 0) text += std::string(300000, 'X');
         text += kEnds[random() % 3];
