@@ -18,12 +18,17 @@ namespace {
 constexpr const char* kCutAtNul = "NUL ﾊﾞｲﾄがあるので、ここから後は書き出していません";
 
 // The survey takes the first half of the progress bar, which a second
-// survey pass does not move back.
+// survey pass does not move back. The first pass reads from the line at
+// `firstFrom` (a file offset, in a file whose text is not empty) on.
 void SurveyFile(const std::string& source, LineEditor& editor, const FormQuestion& ask,
-                const Progress& progress) {
+                const Progress& progress, std::uint64_t firstFrom = 0) {
     std::uint64_t shown = 0;
+    std::uint64_t from = firstFrom;
     do {
-        NcReader reader(source, ask);
+        std::optional<NcReader> part;
+        if (from > 0) part.emplace(source, from, UINT64_MAX);
+        NcReader& reader = part ? *part : part.emplace(source, ask);
+        from = 0;
         BlocksAhead blocks(reader);
         std::string_view block;
         while (blocks.Next(block)) {
@@ -182,7 +187,12 @@ class EditRun final {
             const char* at = block.data();
             const char* const end = at + block.size();
             while ((at = pass.Block(at, end)) != end) {
-                SurveyFile(m_source, m_editor, m_ask, {});
+                // The lines before the one stopped at hold no jump.
+                const std::uint64_t stoppedAt =
+                    reader.textWasEmpty()
+                        ? 0
+                        : blocks.bytesDone() - static_cast<std::uint64_t>(end - at);
+                SurveyFile(m_source, m_editor, m_ask, {}, stoppedAt);
                 if (!m_editor.GoesOn()) return false;
                 HoldWarnings(false);
             }

@@ -26,7 +26,8 @@ class LineEditor {
     // Whether the edit begins before the survey, which it then asks for only
     // when a line needs it: Edit leaves that line alone (Stopped), the file
     // is surveyed, and the edit goes on at that line when what it wrote
-    // stands (GoesOn), or starts over.
+    // stands (GoesOn), or starts over. The first look of that survey begins
+    // at the line stopped at: the lines before it hold nothing it seeks.
     virtual bool BeginsBeforeSurvey() { return false; }
     virtual bool Stopped() const { return false; }
     // Makes Edit stop at the next line, for a survey now.
