@@ -180,7 +180,7 @@ void SequenceNumbering::Edit(std::string_view line, std::int64_t lineNumber, Byt
     EditJumps(lineNumber, out);
 }
 
-const DecimalCounter& SequenceNumbering::NextNumber() {
+inline const DecimalCounter& SequenceNumbering::NextNumber() {
     const bool following = m_nextNumberKnown && m_nextNumberCounter + 1 == m_counter;
     if (m_nextNumberKnown && m_nextNumberCounter == m_counter) return m_nextNumber;
     if (!following || !m_nextNumber.Next()) m_nextNumber.Set(NumberOf(m_counter - m_programBase));
@@ -200,8 +200,9 @@ const char* SequenceNumbering::EditCommonLines(const char* at, const char* const
     // Only a program without targets has none to keep.
     if (m_stopAtNextLine || (remove && !m_programTargets->empty())) return at;
     stops.jumpLetters = m_targets.mayHoldJumps();
+    const LineStopFinder finder(stops);
     while (end - at >= 2 && at[0] == 'N' && IsDigit(at[1])) {
-        const char* const lineEnd = FindLineStop(at, end, stops);
+        const char* const lineEnd = finder.Find(at, end);
         if (lineEnd == end || (*lineEnd != '\r' && *lineEnd != '\n')) break;
         const char* next = lineEnd + 1;
         if (*lineEnd == '\r') {
