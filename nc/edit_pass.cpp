@@ -199,7 +199,9 @@ class EditRun final {
             writer.FlushIfFull();
             if (m_progress) {
                 const std::uint64_t done = blocks.bytesDone();
-                m_progress(halves ? (reader.fileSize() + done) / 2 : done, reader.fileSize());
+                // An edit that starts over does not move the bar back.
+                m_shown = std::max(m_shown, halves ? (reader.fileSize() + done) / 2 : done);
+                m_progress(m_shown, reader.fileSize());
             }
         }
         writer.Commit();
@@ -236,6 +238,7 @@ class EditRun final {
     EditReport m_start; // the report as it was, for starting over
     std::vector<EditWarning> m_held;
     bool m_surveyLate = false;
+    std::uint64_t m_shown = 0;
 };
 
 } // namespace
