@@ -141,10 +141,6 @@ class LinePass final {
     bool m_lastLineEnded = true;
 };
 
-} // namespace
-
-namespace {
-
 // Warnings given before a late survey, held back until it shows that the
 // lines they are about stand. Past this many the survey is made at once.
 constexpr std::size_t kMostHeldWarnings = 1000;
