@@ -14,6 +14,9 @@ class DecimalCounter final {
     explicit DecimalCounter(std::uint64_t step) : m_step(step) {
         for (; step != 0; step /= 10)
             m_stepDigits[m_stepLength++] = static_cast<char>(step % 10);
+        // The step's last zeros leave the digits under them as they are.
+        while (m_stepZeros < m_stepLength && m_stepDigits[m_stepZeros] == 0)
+            ++m_stepZeros;
     }
 
     void Set(std::uint64_t value) {
@@ -34,9 +37,9 @@ class DecimalCounter final {
         std::uint64_t sum = 0;
         if (__builtin_add_overflow(m_value, m_step, &sum)) return false;
         m_value = sum;
-        int at = kEnd - 1;
+        int at = kEnd - 1 - m_stepZeros;
         int carry = 0;
-        for (int i = 0; i < m_stepLength; ++i, --at) {
+        for (int i = m_stepZeros; i < m_stepLength; ++i, --at) {
             const int digit = m_digits[at] - '0' + m_stepDigits[i] + carry;
             carry = digit >= 10 ? 1 : 0;
             m_digits[at] = static_cast<char>('0' + digit - 10 * carry);
@@ -64,6 +67,7 @@ class DecimalCounter final {
     std::uint64_t m_step;
     char m_stepDigits[kEnd] = {}; // from the last digit
     int m_stepLength = 0;
+    int m_stepZeros = 0;
 };
 
 } // namespace nc
