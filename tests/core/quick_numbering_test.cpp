@@ -161,7 +161,7 @@ TEST_P(QuickNumbering, NumbersARunAsTheGeneralPath) {
 INSTANTIATE_TEST_SUITE_P(Options, QuickNumbering,
                          testing::Values(Options(All), Options(Numbered), Options(Remove),
                                          Options(All, 1, 1, 6), Options(Numbered, 7, 0, 2),
-                                         Options(All, 99990, 9999),
+                                         Options(All, 99990, 9999), Options(All, 95, 1000),
                                          Options(All, 18446744073709551000u, 7),
                                          Options(All, 5, 12345678901234567u, 3)));
 
