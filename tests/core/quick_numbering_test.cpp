@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "clean_up.h"
+#include "jump_targets.h"
 #include "renumber.h"
 #include "sequence_numbering.h"
 #include "temp_dir.h"
@@ -240,6 +241,57 @@ TEST_P(QuickNumberingFile, WritesWhatEditWritesLineByLine) {
 INSTANTIATE_TEST_SUITE_P(Options, QuickNumberingFile,
                          testing::Values(Options(All), Options(Remove),
                                          Options(Numbered, 1, 1, 4)));
+
+// The survey's quick path finds the targets that Line finds line by line.
+std::vector<std::vector<nc::JumpTargets::Target>> Targets(nc::JumpTargets targets,
+                                                          std::uint64_t programs) {
+    std::vector<std::vector<nc::JumpTargets::Target>> found;
+    for (std::uint64_t program = 0; program <= programs; ++program)
+        found.push_back(targets.Of(program));
+    return found;
+}
+
+TEST(QuickSurvey, FindsTheTargetsOfLineByLine) {
+    const char* const jumps[] = {"GOTO5", "N9 M99 P7", "IF[#1GT2]GOTO1 2", "O12", "M97 P0"};
+    const std::vector<std::uint64_t> named = {0, 1, 2, 5, 7, 10, 12, 123};
+    for (const auto mode : {All, Numbered, Remove}) {
+        for (unsigned seed = 1; seed <= 5; ++seed) {
+            std::mt19937 random(seed);
+            std::string text;
+            for (int i = 0; i < 3000; ++i) {
+                text += random() % 8 == 0 ? jumps[random() % std::size(jumps)]
+                                          : kLines[random() % std::size(kLines)];
+                text += kEnds[random() % 4];
+            }
+            nc::JumpTargetSurvey general(mode, named);
+            nc::TextLines lines(text);
+            std::string_view line;
+            while (lines.Next(line))
+                general.Line(line);
+            const auto bytes = std::make_unique<char[]>(text.size());
+            text.copy(bytes.get(), text.size());
+            nc::JumpTargetSurvey quick(mode, named);
+            const char* at = bytes.get();
+            const char* const end = at + text.size();
+            while ((at = quick.CommonLines(at, end)) != end) {
+                nc::TextLines rest(std::string_view(at, static_cast<std::size_t>(end - at)));
+                rest.Next(line);
+                quick.Line(line);
+                at = rest.position();
+            }
+            const auto expected = Targets(std::move(general).Finish(), 3000);
+            const auto got = Targets(std::move(quick).Finish(), 3000);
+            ASSERT_EQ(got.size(), expected.size());
+            for (std::size_t program = 0; program < got.size(); ++program) {
+                ASSERT_EQ(got[program].size(), expected[program].size()) << "seed " << seed;
+                for (std::size_t i = 0; i < got[program].size(); ++i) {
+                    EXPECT_EQ(got[program][i].value, expected[program][i].value);
+                    EXPECT_EQ(got[program][i].ordinal, expected[program][i].ordinal);
+                }
+            }
+        }
+    }
+}
 
 // Warnings given before the jumps are known are heard once each, in order,
 // also when the edit starts over because a number it removed is a target.
