@@ -86,12 +86,13 @@ class CleanEditor final : public LineEditor {
     // With only the steps that leave a line without a byte to clean as it
     // stands and then remove its number, such a line takes the numbering's
     // quick path.
+    bool HasQuickLines() const override {
+        return m_options.numbers && m_options.blanks == BlankRule::Keep && !m_options.upperCase &&
+               !m_options.blankLines && m_options.lineEnds == LineEnd::Keep;
+    }
+
     const char* EditQuickLines(const char* at, const char* end, std::int64_t& lineNumber,
                                ByteBuffer& out) override {
-        if (!m_options.numbers || m_options.blanks != BlankRule::Keep || m_options.upperCase ||
-            m_options.blankLines || m_options.lineEnds != LineEnd::Keep) {
-            return at;
-        }
         LineStops stops;
         stops.commentOpeners = m_options.comments;
         stops.controlBytes = m_options.controlBytes;

@@ -44,14 +44,17 @@ void SurveyFile(const std::string& source, LineEditor& editor, const FormQuestio
 // whole lines. It stops at a line where the editor stops for its survey.
 class LinePass final {
   public:
-    LinePass(LineEditor& editor, ByteBuffer& out) : m_editor(editor), m_out(out) {}
+    // `mayStop`: the editor began before its survey.
+    LinePass(LineEditor& editor, ByteBuffer& out, bool mayStop)
+        : m_editor(editor), m_out(out), m_quickLines(editor.HasQuickLines()), m_mayStop(mayStop) {}
 
     // Returns where the editing stopped: the end of the text, or the line
     // at which the editor stopped.
     const char* Block(const char* at, const char* end) {
         if (m_editor.CopiesUnchangedLines()) return CopyUnchangedLines(at, end);
         while (at != end) {
-            const char* quickEnd = m_editor.EditQuickLines(at, end, m_lineNumber, m_out);
+            const char* quickEnd =
+                m_quickLines ? m_editor.EditQuickLines(at, end, m_lineNumber, m_out) : at;
             if (quickEnd != at) {
                 // Those lines were written with text and LF: none ends with a lone CR.
                 m_afterLoneCr = false;
@@ -81,7 +84,7 @@ class LinePass final {
                                           static_cast<std::size_t>(lines.position() - lineEnd));
         const std::size_t before = m_out.size();
         m_editor.Edit(line, terminator, m_lineNumber + 1, m_out);
-        if (m_editor.Stopped()) return at;
+        if (m_mayStop && m_editor.Stopped()) return at;
         ++m_lineNumber;
         KeepLineApart(before);
         m_lastLineEnded = !terminator.empty();
@@ -136,6 +139,8 @@ class LinePass final {
 
     LineEditor& m_editor;
     ByteBuffer& m_out;
+    const bool m_quickLines;
+    const bool m_mayStop;
     std::int64_t m_lineNumber = 0;
     bool m_afterLoneCr = false;
     bool m_lastLineEnded = true;
@@ -175,7 +180,7 @@ class EditRun final {
     bool EditFile() {
         NcReader reader(m_source, m_ask);
         NcWriter writer(m_output);
-        LinePass pass(m_editor, writer.buffer());
+        LinePass pass(m_editor, writer.buffer(), m_surveyLate);
         BlocksAhead blocks(reader);
         std::string_view block;
         const bool halves = m_editor.Surveys() && !m_surveyLate;

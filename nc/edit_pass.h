@@ -43,6 +43,8 @@ class LineEditor {
     // The first byte in [at, end) that can make Edit change its line; end
     // when there is none.
     virtual const char* FirstChange(const char* at, const char*) const { return at; }
+    // Whether the editor has a quick path (EditQuickLines).
+    virtual bool HasQuickLines() const { return false; }
     // Edits, as Edit would, the lines at the start of [at, end) that the
     // editor's quick path takes, each ended by LF or CR LF and written with
     // its terminator; returns where they end (`at` when it takes none).

@@ -38,6 +38,7 @@ class RenumberEditor final : public LineEditor {
         if (!numbering.stopped()) out.Append(terminator);
     }
 
+    bool HasQuickLines() const override { return true; }
     const char* EditQuickLines(const char* at, const char* end, std::int64_t& lineNumber,
                                ByteBuffer& out) override {
         return m_numbering.numbering().EditCommonLines(at, end, lineNumber, out);
