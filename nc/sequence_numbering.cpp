@@ -180,13 +180,20 @@ void SequenceNumbering::Edit(std::string_view line, std::int64_t lineNumber, Byt
     EditJumps(lineNumber, out);
 }
 
-inline const DecimalCounter& SequenceNumbering::NextNumber() {
-    const bool following = m_nextNumberKnown && m_nextNumberCounter + 1 == m_counter;
-    if (m_nextNumberKnown && m_nextNumberCounter == m_counter) return m_nextNumber;
-    if (!following || !m_nextNumber.Next()) m_nextNumber.Set(NumberOf(m_counter - m_programBase));
+// Mostly the number after the last one: worked out at once, in line.
+[[gnu::always_inline]] inline const DecimalCounter& SequenceNumbering::NextNumber() {
+    if (m_nextNumberKnown && m_nextNumberCounter + 1 == m_counter && m_nextNumber.Next()) {
+        m_nextNumberCounter = m_counter;
+    } else if (!m_nextNumberKnown || m_nextNumberCounter != m_counter) {
+        SetNextNumber();
+    }
+    return m_nextNumber;
+}
+
+void SequenceNumbering::SetNextNumber() {
+    m_nextNumber.Set(NumberOf(m_counter - m_programBase));
     m_nextNumberKnown = true;
     m_nextNumberCounter = m_counter;
-    return m_nextNumber;
 }
 
 const char* SequenceNumbering::EditCommonLines(const char* at, const char* const end,

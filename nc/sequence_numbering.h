@@ -79,6 +79,7 @@ class SequenceNumbering final {
     std::uint64_t NewNumber(std::uint64_t ordinal, std::int64_t lineNumber);
     // The digits of the number of the block counted next.
     const DecimalCounter& NextNumber();
+    [[gnu::noinline]] void SetNextNumber();
     // Appends the line with its number handled.
     void EditNumber(std::string_view line, const BlockStart& start, std::int64_t lineNumber,
                     ByteBuffer& out);
