@@ -58,10 +58,10 @@ class LineEditor {
 // the editor surveys: both read the file afresh, so memory does not grow with
 // its size. An editor that begins before its survey is surveyed only when it
 // stops for it; warnings it gives before that are held back (and dropped when
-// the edit starts over). The output replaces an existing file only when the pass succeeds;
-// it is never the source itself. The file-form question is asked once. A text
-// that ends at a NUL byte before the file does is reported: what follows the
-// NUL is not in the output.
+// the edit starts over). The output replaces an existing file only when the
+// pass succeeds; it is never the source itself. The file-form question is
+// asked once. A text that ends at a NUL byte before the file does is
+// reported: what follows the NUL is not in the output.
 void RunEditPass(const std::string& source, const std::string& output, LineEditor& editor,
                  const FormQuestion& ask, EditReport& report, const Progress& progress);
 
