@@ -2,19 +2,25 @@
 #include "clean_up.h"
 
 #include "edit_pass.h"
-#include "sequence_numbering.h"
+#include "numbering_survey.h"
 
 #include <optional>
 
 namespace nc {
 namespace {
 
+RenumberOptions RemoveNumbers() {
+    RenumberOptions numbering;
+    numbering.mode = NumberMode::Remove;
+    return numbering;
+}
+
 class CleanEditor final : public LineEditor {
   public:
     CleanEditor(const CleanOptions& options, EditReport& report)
         : m_options(options), m_report(report),
-          m_finder(NumberMode::Remove,
-                   [this](std::string_view line) { return BeforeNumbers(line, false); }) {}
+          m_numbering(RemoveNumbers(), report,
+                      [this](std::string_view line) { return BeforeNumbers(line, false); }) {}
 
     bool Surveys() const override { return m_options.numbers; }
 
@@ -32,29 +38,37 @@ class CleanEditor final : public LineEditor {
     // The numbers are looked at as the steps before them leave the line: a
     // quick look for jumps first, then, in a file with jumps, every line.
     bool SurveyBlock(std::string_view text) override {
-        m_finder.Block(text);
+        m_numbering.SurveyBlock(text);
         return true;
     }
 
-    bool EndSurvey() override {
-        if (m_finder.EndLook()) return true;
-        RenumberOptions numbering;
-        numbering.mode = NumberMode::Remove;
-        m_numbering.emplace(numbering, std::move(m_finder).Finish(), m_report);
-        return false;
+    bool EndSurvey() override { return m_numbering.EndSurvey(); }
+
+    bool BeginsBeforeSurvey() override {
+        m_numbering.BeginWithoutTargets();
+        return true;
     }
+    bool Stopped() const override { return m_options.numbers && m_numbering.numbering().stopped(); }
+    void StopAtNextLine() override { m_numbering.numbering().StopAtNextLine(); }
+    bool GoesOn() const override { return m_numbering.goesOn(); }
 
     void Edit(std::string_view line, std::string_view terminator, std::int64_t lineNumber,
               ByteBuffer& out) override {
+        // A line the numbering stops at is left for later, uncounted.
+        const std::uint64_t commentsBefore = m_report.commentsRemoved;
         const auto before = BeforeNumbers(line, true);
         if (!before) {
             ++m_report.linesRemoved;
             return;
         }
         std::string_view text = *before;
-        if (m_numbering) {
+        if (m_options.numbers) {
             m_numbered.clear();
-            m_numbering->Edit(text, lineNumber, m_numbered);
+            m_numbering.numbering().Edit(text, lineNumber, m_numbered);
+            if (m_numbering.numbering().stopped()) {
+                m_report.commentsRemoved = commentsBefore;
+                return;
+            }
             text = m_numbered.view();
         }
         text = Step(text, [this](std::string_view in, std::string& cleaned) {
@@ -67,6 +81,22 @@ class CleanEditor final : public LineEditor {
         }
         out.Append(text);
         out.Append(Terminator(terminator));
+    }
+
+    // With only the steps that leave a line without a byte to clean as it
+    // stands and then remove its number, such a line takes the numbering's
+    // quick path.
+    bool HasQuickLines() const override {
+        return m_options.numbers && m_options.blanks == BlankRule::Keep && !m_options.upperCase &&
+               !m_options.blankLines && m_options.lineEnds == LineEnd::Keep;
+    }
+
+    const char* EditQuickLines(const char* at, const char* end, std::int64_t& lineNumber,
+                               ByteBuffer& out) override {
+        LineStops stops;
+        stops.commentOpeners = m_options.comments;
+        stops.controlBytes = m_options.controlBytes;
+        return m_numbering.numbering().EditCommonLines(at, end, lineNumber, out, stops);
     }
 
   private:
@@ -112,8 +142,7 @@ class CleanEditor final : public LineEditor {
     CleanOptions m_options;
     BytesToClean m_bytesToClean{m_options.controlBytes, m_options.comments, m_options.upperCase};
     EditReport& m_report;
-    JumpTargetFinder m_finder;
-    std::optional<SequenceNumbering> m_numbering;
+    NumberingSurvey m_numbering;
     ByteBuffer m_numbered;
     std::string m_scratch[2];
     int m_nextScratch = 0;

@@ -23,6 +23,16 @@ class LineEditor {
     virtual bool SurveyBlock(std::string_view) { return false; }
     // True when the file is to be surveyed once more.
     virtual bool EndSurvey() { return false; }
+    // Whether the edit begins before the survey, which it then asks for only
+    // when a line needs it: Edit leaves that line alone (Stopped), the file
+    // is surveyed, and the edit goes on at that line when what it wrote
+    // stands (GoesOn), or starts over. The first look of that survey begins
+    // at the line stopped at: the lines before it hold nothing it seeks.
+    virtual bool BeginsBeforeSurvey() { return false; }
+    virtual bool Stopped() const { return false; }
+    // Makes Edit stop at the next line, for a survey now.
+    virtual void StopAtNextLine() {}
+    virtual bool GoesOn() const { return true; }
     // Appends the new text of a line and its terminator to `out` (nothing
     // when the line goes). `lineNumber` counts from 1.
     virtual void Edit(std::string_view line, std::string_view terminator, std::int64_t lineNumber,
@@ -33,14 +43,25 @@ class LineEditor {
     // The first byte in [at, end) that can make Edit change its line; end
     // when there is none.
     virtual const char* FirstChange(const char* at, const char*) const { return at; }
+    // Whether the editor has a quick path (EditQuickLines).
+    virtual bool HasQuickLines() const { return false; }
+    // Edits, as Edit would, the lines at the start of [at, end) that the
+    // editor's quick path takes, each ended by LF or CR LF and written with
+    // its terminator; returns where they end (`at` when it takes none).
+    // `lineNumber` is that of the line before and moves on with them.
+    virtual const char* EditQuickLines(const char* at, const char*, std::int64_t&, ByteBuffer&) {
+        return at;
+    }
 };
 
 // Streams the source through the editor into the output, in two passes when
 // the editor surveys: both read the file afresh, so memory does not grow with
-// its size. The output replaces an existing file only when the pass succeeds;
-// it is never the source itself. The file-form question is asked once. A text
-// that ends at a NUL byte before the file does is reported: what follows the
-// NUL is not in the output.
+// its size. An editor that begins before its survey is surveyed only when it
+// stops for it; warnings it gives before that are held back (and dropped when
+// the edit starts over). The output replaces an existing file only when the
+// pass succeeds; it is never the source itself. The file-form question is
+// asked once. A text that ends at a NUL byte before the file does is
+// reported: what follows the NUL is not in the output.
 void RunEditPass(const std::string& source, const std::string& output, LineEditor& editor,
                  const FormQuestion& ask, EditReport& report, const Progress& progress);
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "jump_targets.h"
 
+#include "line_stops.h"
 #include "text_lines.h"
 
 #include <algorithm>
@@ -98,6 +99,36 @@ void JumpTargetSurvey::Line(std::string_view line) {
     }
 }
 
+const char* JumpTargetSurvey::CommonLines(const char* at, const char* const end) {
+    // Digits that do not go on after blanks ("N1 0" is N10), few enough to
+    // be read exactly: as ReadBlockStart reads them.
+    constexpr std::ptrdiff_t kMostDigits = 18;
+    LineStops stops;
+    stops.jumpLetters = true;
+    const LineStopFinder finder(stops);
+    while (end - at >= 2 && at[0] == 'N' && IsDigit(at[1])) {
+        const char* const lineEnd = finder.Find(at, end);
+        if (lineEnd != end && *lineEnd != '\r' && *lineEnd != '\n') break;
+        std::uint64_t value = 0;
+        const char* digitsEnd = at + 1;
+        for (; digitsEnd != lineEnd && IsDigit(*digitsEnd); ++digitsEnd)
+            value = value * 10 + static_cast<std::uint64_t>(*digitsEnd - '0');
+        if (digitsEnd - at - 1 > kMostDigits) break;
+        if (digitsEnd != lineEnd && IsBlank(*digitsEnd)) {
+            const char* afterBlanks = digitsEnd + 1;
+            while (afterBlanks != lineEnd && IsBlank(*afterBlanks))
+                ++afterBlanks;
+            if (afterBlanks != lineEnd && IsDigit(*afterBlanks)) break;
+        }
+        if (std::binary_search(m_named.begin(), m_named.end(), value)) AddNumber(value, m_ordinal);
+        ++m_ordinal;
+        if (lineEnd == end) return end;
+        at = lineEnd + 1;
+        if (*lineEnd == '\r' && at != end && *at == '\n') ++at;
+    }
+    return at;
+}
+
 void JumpTargetSurvey::AddNumber(std::uint64_t value, std::uint64_t ordinal) {
     if (value == kHugeNumber) return;
     if (value > UINT32_MAX || ordinal > UINT32_MAX) {
@@ -157,14 +188,23 @@ void JumpTargetFinder::Block(std::string_view text) {
         m_scout.Block(text);
         return;
     }
-    TextLines lines(text);
-    std::string_view line;
-    while (lines.Next(line)) {
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    while (at != end) {
+        // A line as it stands, not as an edit prepares it, can take the quick path.
+        if (!m_prepare) {
+            at = m_survey->CommonLines(at, end);
+            if (at == end) return;
+        }
+        TextLines lines(std::string_view(at, static_cast<std::size_t>(end - at)));
+        std::string_view line;
+        lines.Next(line);
         if (!m_prepare) {
             m_survey->Line(line);
         } else if (const auto prepared = m_prepare(line)) {
             m_survey->Line(*prepared);
         }
+        at = lines.position();
     }
 }
 

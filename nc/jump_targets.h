@@ -98,6 +98,11 @@ class JumpTargetSurvey final {
         : m_mode(mode), m_named(std::move(named)) {}
 
     void Line(std::string_view line);
+    // The quick path of Line for runs of the common block, a plain sequence
+    // number first and no O or M ("N12 G01X1."): looks at the lines at the
+    // start of [at, end), a text of whole lines, as Line would, and returns
+    // where they end.
+    const char* CommonLines(const char* at, const char* end);
     JumpTargets Finish() &&;
 
   private:

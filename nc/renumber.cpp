@@ -2,8 +2,7 @@
 #include "renumber.h"
 
 #include "edit_pass.h"
-
-#include <optional>
+#include "numbering_survey.h"
 
 namespace nc {
 namespace {
@@ -11,34 +10,42 @@ namespace {
 class RenumberEditor final : public LineEditor {
   public:
     RenumberEditor(const RenumberOptions& options, EditReport& report)
-        : m_options(options), m_report(report) {}
+        : m_numbering(options, report) {}
 
     bool Surveys() const override { return true; }
 
     // A quick look for jumps first; only a file with jumps is surveyed line
     // by line for the numbers they lead to.
     bool SurveyBlock(std::string_view text) override {
-        m_finder.Block(text);
+        m_numbering.SurveyBlock(text);
         return true;
     }
 
-    bool EndSurvey() override {
-        if (m_finder.EndLook()) return true;
-        m_numbering.emplace(m_options, std::move(m_finder).Finish(), m_report);
-        return false;
+    bool EndSurvey() override { return m_numbering.EndSurvey(); }
+
+    bool BeginsBeforeSurvey() override {
+        m_numbering.BeginWithoutTargets();
+        return true;
     }
+    bool Stopped() const override { return m_numbering.numbering().stopped(); }
+    void StopAtNextLine() override { m_numbering.numbering().StopAtNextLine(); }
+    bool GoesOn() const override { return m_numbering.goesOn(); }
 
     void Edit(std::string_view line, std::string_view terminator, std::int64_t lineNumber,
               ByteBuffer& out) override {
-        m_numbering->Edit(line, lineNumber, out);
-        out.Append(terminator);
+        SequenceNumbering& numbering = m_numbering.numbering();
+        numbering.Edit(line, lineNumber, out);
+        if (!numbering.stopped()) out.Append(terminator);
+    }
+
+    bool HasQuickLines() const override { return true; }
+    const char* EditQuickLines(const char* at, const char* end, std::int64_t& lineNumber,
+                               ByteBuffer& out) override {
+        return m_numbering.numbering().EditCommonLines(at, end, lineNumber, out);
     }
 
   private:
-    RenumberOptions m_options;
-    EditReport& m_report;
-    JumpTargetFinder m_finder{m_options.mode};
-    std::optional<SequenceNumbering> m_numbering;
+    NumberingSurvey m_numbering;
 };
 
 } // namespace

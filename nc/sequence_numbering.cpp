@@ -29,17 +29,33 @@ std::string_view LeadingDigits(std::string_view line, std::size_t at) {
     return line.substr(at, end - at);
 }
 
+// Two-digit pairs, so that a number takes half as many divisions.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 // Writes a number with at least `width` digits; returns the end.
 char* WriteNumber(char* out, std::uint64_t number, int width) {
-    int length = 1;
-    for (std::uint64_t rest = number; rest >= 10; rest /= 10)
-        ++length;
+    char digits[20];
+    char* const digitsEnd = digits + sizeof digits;
+    char* at = digitsEnd;
+    while (number >= 100) {
+        at -= 2;
+        std::memcpy(at, kDigitPairs + 2 * (number % 100), 2);
+        number /= 100;
+    }
+    if (number >= 10) {
+        at -= 2;
+        std::memcpy(at, kDigitPairs + 2 * number, 2);
+    } else {
+        *--at = static_cast<char>('0' + number);
+    }
+    const auto length = static_cast<int>(digitsEnd - at);
     for (int pad = width - length; pad > 0; --pad)
         *out++ = '0';
-    char* const end = out + length;
-    for (char* at = end; at != out; number /= 10)
-        *--at = static_cast<char>('0' + number % 10);
-    return end;
+    std::memcpy(out, at, static_cast<std::size_t>(length));
+    return out + length;
 }
 
 // Appends the line with [cut, resume) replaced by the number ("N", the
@@ -80,6 +96,31 @@ SequenceNumbering::SequenceNumbering(const RenumberOptions& options, JumpTargets
     StartProgram();
 }
 
+SequenceNumbering::SequenceNumbering(const RenumberOptions& options, EditReport& report)
+    : SequenceNumbering(options, JumpTargets{}, report) {
+    m_targetsKnown = false;
+}
+
+bool SequenceNumbering::GoOnFrom(const Position& position) {
+    m_program = position.program;
+    m_counter = position.counter;
+    m_programBase = position.programBase;
+    m_largeReported = position.largeReported;
+    m_programTargets = &m_targets.Of(m_program);
+    // Earlier programs held no jump, so none of their blocks is a target.
+    if (m_options.mode != NumberMode::Remove) return true;
+    const std::uint64_t done = m_counter - m_programBase;
+    return std::none_of(
+        m_programTargets->begin(), m_programTargets->end(),
+        [done](const JumpTargets::Target& target) { return target.ordinal < done; });
+}
+
+bool SequenceNumbering::NeedsTargets(std::string_view line) {
+    m_jumps.clear();
+    FindJumps(line, m_jumps);
+    return !m_jumps.empty();
+}
+
 void SequenceNumbering::StartProgram() {
     if (m_options.restart) m_counter = 0;
     m_programBase = m_counter;
@@ -107,6 +148,10 @@ bool SequenceNumbering::IsKeptTarget(const SequenceWord& word) const {
 }
 
 void SequenceNumbering::Edit(std::string_view line, std::int64_t lineNumber, ByteBuffer& out) {
+    if (m_stopAtNextLine || m_stopped) {
+        m_stopped = true;
+        return;
+    }
     const BlockStart start = ReadBlockStart(line);
     if (start.programLine) {
         ++m_program;
@@ -122,9 +167,112 @@ void SequenceNumbering::Edit(std::string_view line, std::int64_t lineNumber, Byt
         EditNumber(line, start, lineNumber, out);
         return;
     }
+    if (!m_targetsKnown) {
+        if (NeedsTargets(line)) {
+            m_stopped = true;
+            return;
+        }
+        EditNumber(line, start, lineNumber, out);
+        return;
+    }
     m_numbered.clear();
     EditNumber(line, start, lineNumber, m_numbered);
     EditJumps(lineNumber, out);
+}
+
+// Mostly the number after the last one: worked out at once, in line.
+[[gnu::always_inline]] inline const DecimalCounter& SequenceNumbering::NextNumber() {
+    if (m_nextNumberKnown && m_nextNumberCounter + 1 == m_counter && m_nextNumber.Next()) {
+        m_nextNumberCounter = m_counter;
+    } else if (!m_nextNumberKnown || m_nextNumberCounter != m_counter) {
+        SetNextNumber();
+    }
+    return m_nextNumber;
+}
+
+void SequenceNumbering::SetNextNumber() {
+    m_nextNumber.Set(NumberOf(m_counter - m_programBase));
+    m_nextNumberKnown = true;
+    m_nextNumberCounter = m_counter;
+}
+
+const char* SequenceNumbering::EditCommonLines(const char* at, const char* const end,
+                                               std::int64_t& lineNumber, ByteBuffer& out,
+                                               LineStops stops) {
+    // "N" and digits that do not go on after blanks ("N1 0" is N10), few
+    // enough to be read exactly: as ReadBlockStart reads them.
+    constexpr std::ptrdiff_t kMostDigits = 18;
+    constexpr std::size_t kChunk = 16;
+    const bool remove = m_options.mode == NumberMode::Remove;
+    // Only a program without targets has none to keep.
+    if (m_stopAtNextLine || (remove && !m_programTargets->empty())) return at;
+    stops.jumpLetters = m_targets.mayHoldJumps();
+    const LineStopFinder finder(stops);
+    while (end - at >= 2 && at[0] == 'N' && IsDigit(at[1])) {
+        const char* const lineEnd = finder.Find(at, end);
+        if (lineEnd == end || (*lineEnd != '\r' && *lineEnd != '\n')) break;
+        const char* next = lineEnd + 1;
+        if (*lineEnd == '\r') {
+            if (next == end || *next != '\n') break;
+            ++next;
+        }
+        const char* digitsEnd = at + 2;
+        while (digitsEnd != lineEnd && IsDigit(*digitsEnd))
+            ++digitsEnd;
+        if (digitsEnd - at - 1 > kMostDigits) break;
+        const char* rest = digitsEnd;
+        if (digitsEnd != lineEnd && IsBlank(*digitsEnd)) {
+            const char* afterBlanks = digitsEnd + 1;
+            while (afterBlanks != lineEnd && IsBlank(*afterBlanks))
+                ++afterBlanks;
+            if (afterBlanks != lineEnd && IsDigit(*afterBlanks)) break;
+            if (remove) rest = digitsEnd + 1;
+        }
+        // A line left empty takes the general path, which keeps it apart
+        // from a line ended by a lone CR.
+        if (remove && rest == lineEnd) break;
+        const DecimalCounter* number = nullptr;
+        if (!remove) {
+            number = &NextNumber();
+            // The first number above the usual ones is reported there.
+            if (number->value() > kLargestUsualNumber && !m_largeReported) break;
+        }
+        // The rest of the line and its terminator, copied sixteen bytes at a
+        // time when the text goes on far enough to be read so.
+        const auto restSize = static_cast<std::size_t>(next - rest);
+        const std::size_t numberSize =
+            remove
+                ? 0
+                : 1 + std::max<std::size_t>(number->digits().size(),
+                                            static_cast<std::size_t>(std::max(m_options.width, 0)));
+        char* written = out.Room(numberSize + restSize + 2 * kChunk);
+        if (!remove) {
+            *written++ = 'N';
+            for (int pad = m_options.width - static_cast<int>(number->digits().size()); pad > 0;
+                 --pad)
+                *written++ = '0';
+            // Byte by byte: the digits were just written so, and a wider read
+            // would wait for those writes to land.
+            for (const char digit : number->digits())
+                *written++ = digit;
+        }
+        if (static_cast<std::size_t>(end - rest) >= restSize + kChunk) {
+            for (std::size_t copied = 0; copied < restSize; copied += kChunk)
+                std::memcpy(written + copied, rest + copied, kChunk);
+        } else {
+            std::memcpy(written, rest, restSize);
+        }
+        out.Advance(written + restSize);
+        ++m_counter;
+        if (remove) {
+            ++m_report.numbersRemoved;
+        } else {
+            ++m_report.numbersWritten;
+        }
+        ++lineNumber;
+        at = next;
+    }
+    return at;
 }
 
 void SequenceNumbering::EditNumber(std::string_view line, const BlockStart& start,
