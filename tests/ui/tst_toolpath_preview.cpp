@@ -7,8 +7,10 @@
 #include "path_view.h"
 #include "preview_command.h"
 #include "preview_window.h"
+#include "recorded_events.h"
 #include "settings_dialog.h"
 #include "stats_panel.h"
+#include "text_interpreter.h"
 #include "text_viewer.h"
 #include "ui_helpers.h"
 #include "window_fixture.h"
@@ -306,6 +308,49 @@ class TestToolpathPreview : public QObject {
             QTRY_VERIFY_WITH_TIMEOUT(view->pictureComplete(), 20000);
         }
         QVERIFY(inkAtCentre());
+    }
+
+    // The events recorded on the reading thread, taken in batches and replayed,
+    // give the store that the interpreter's events give directly.
+    void recordedEventsReplayAsTheyCame() {
+        const std::string program = "G90 G17 G21\nT2\nG00 X0 Y0 Z5.\nG01 Z-1. F200\n"
+                                    "G02 X20. Y0 I10. J0\nG03 X0 Y0 R10.\nM06\nT3 M06\n"
+                                    "G81 X10. Y10. Z-5. R2. F100\nX20.\nG80\nE5\n"
+                                    "G01 X30. Y5. Z-2.\nG19 G02 Y15. Z-2. J5. K0\nM30\n";
+        toolpath::PathStore direct;
+        toolpath::InterpretText(program, {}, direct);
+        toolpath::EventRecorder recorder;
+        std::vector<toolpath::RecordedEvents> batches;
+        toolpath::TextInterpreter interpreter({}, recorder);
+        const std::size_t half = program.find("M06\n") + 4;
+        interpreter.Feed(std::string_view(program).substr(0, half));
+        batches.push_back(recorder.Take());
+        interpreter.Feed(std::string_view(program).substr(half));
+        interpreter.Finish();
+        batches.push_back(recorder.Take());
+        toolpath::PathStore replayed;
+        for (const toolpath::RecordedEvents& batch : batches)
+            batch.ReplayInto(replayed);
+
+        QVERIFY(direct.arcs().size() >= 3);
+        QCOMPARE(replayed.moves().size(), direct.moves().size());
+        for (std::size_t index = 0; index < direct.moves().size(); ++index) {
+            const toolpath::StoredMove& a = direct.moves()[index];
+            const toolpath::StoredMove& b = replayed.moves()[index];
+            QVERIFY(a.start == b.start && a.end == b.end && a.line == b.line && a.arc == b.arc &&
+                    a.tool == b.tool && a.flags == b.flags);
+        }
+        QCOMPARE(replayed.arcs().size(), direct.arcs().size());
+        for (std::size_t index = 0; index < direct.arcs().size(); ++index) {
+            const toolpath::StoredArc& a = direct.arcs()[index];
+            const toolpath::StoredArc& b = replayed.arcs()[index];
+            QVERIFY(a.centre == b.centre && a.radius == b.radius && a.startAngle == b.startAngle &&
+                    a.sweep == b.sweep && a.rise == b.rise && a.plane == b.plane &&
+                    a.clockwise == b.clockwise);
+        }
+        QCOMPARE(replayed.tools(), direct.tools());
+        QCOMPARE(replayed.holes().size(), direct.holes().size());
+        QCOMPARE(replayed.skippedCount(), direct.skippedCount());
     }
 
     void closingCancelsTheInterpretation() {

@@ -47,26 +47,40 @@ std::array<double, 3> ArcPointAt(const StoredArc& arc, const std::array<float, 3
     return point;
 }
 
+ReportedMove ReportedMove::Of(const Move& move) {
+    ReportedMove reported;
+    StoredMove& shape = reported.shape;
+    shape.start = Floats(move.start);
+    shape.end = Floats(move.end);
+    shape.line = LineNumber(move.line);
+    shape.flags = static_cast<std::uint8_t>((move.kind == MoveKind::Feed ? StoredMove::kFeed : 0) |
+                                            (move.toolPending ? StoredMove::kPendingTool : 0));
+    reported.tool = move.tool;
+    if (!move.isArc) return reported;
+    reported.arc.emplace();
+    StoredArc& arc = *reported.arc;
+    arc.centre = Floats(move.arc.centre);
+    arc.radius = static_cast<float>(move.arc.radius);
+    arc.startAngle = static_cast<float>(move.arc.startAngle);
+    arc.sweep = static_cast<float>(move.arc.sweep);
+    arc.rise = static_cast<float>(move.arc.rise);
+    arc.plane = move.arc.plane;
+    arc.clockwise = move.arc.clockwise;
+    return reported;
+}
+
 void PathStore::OnMove(const Move& move) {
-    StoredMove stored;
-    stored.start = Floats(move.start);
-    stored.end = Floats(move.end);
-    stored.line = LineNumber(move.line);
-    stored.tool = ToolIndex(move.tool);
-    stored.flags = static_cast<std::uint8_t>((move.kind == MoveKind::Feed ? StoredMove::kFeed : 0) |
-                                             (move.toolPending ? StoredMove::kPendingTool : 0));
-    if (move.isArc && m_arcs.size() < StoredMove::kNoArc) {
-        StoredArc arc;
-        arc.centre = Floats(move.arc.centre);
-        arc.radius = static_cast<float>(move.arc.radius);
-        arc.startAngle = static_cast<float>(move.arc.startAngle);
-        arc.sweep = static_cast<float>(move.arc.sweep);
-        arc.rise = static_cast<float>(move.arc.rise);
-        arc.plane = move.arc.plane;
-        arc.clockwise = move.arc.clockwise;
+    const ReportedMove reported = ReportedMove::Of(move);
+    Add(reported.shape, reported.tool, reported.arc ? &*reported.arc : nullptr);
+}
+
+void PathStore::Add(StoredMove stored, std::int64_t tool, const StoredArc* arc) {
+    stored.tool = ToolIndex(tool);
+    stored.arc = StoredMove::kNoArc;
+    if (arc && m_arcs.size() < StoredMove::kNoArc) {
         stored.arc = static_cast<std::uint32_t>(m_arcs.size());
         stored.flags |= StoredMove::kArc;
-        m_arcs.push_back(arc);
+        m_arcs.push_back(*arc);
     }
     const Box3 box = BoxOf(stored);
     m_box.Add(box);

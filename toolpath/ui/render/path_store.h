@@ -36,6 +36,15 @@ struct SkippedLine {
     std::string reason;
 };
 
+// A move in the form the store keeps, before its tool is looked up: what a
+// recorder keeps to hand over to a store on another thread (a fifth of a Move).
+struct ReportedMove {
+    StoredMove shape; // all but the tool and the arc
+    std::int64_t tool = 0;
+    std::optional<StoredArc> arc;
+    static ReportedMove Of(const Move& move);
+};
+
 // A point of an arc `t` radians along its sweep from its start.
 std::array<double, 3> ArcPointAt(const StoredArc& arc, const std::array<float, 3>& start, double t);
 
@@ -47,6 +56,8 @@ class PathStore final : public ToolpathConsumer {
     static constexpr std::size_t kListedSkipped = 100000;
 
     void OnMove(const Move& move) override;
+    // A move as OnMove takes it, in its reported form; `arc` may be null.
+    void Add(StoredMove shape, std::int64_t tool, const StoredArc* arc);
     void OnHole(const Hole& hole) override;
     void OnToolRule(ToolRule rule) override;
     void OnNotEvaluated(const NotEvaluated& block) override;

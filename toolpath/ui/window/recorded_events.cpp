@@ -8,7 +8,9 @@ void RecordedEvents::ReplayInto(PathStore& store) const {
     for (std::size_t index = 0; index < moves.size(); ++index) {
         for (; rule < rules.size() && rules[rule].first == index; ++rule)
             store.OnToolRule(rules[rule].second);
-        store.OnMove(moves[index]);
+        const RecordedMove& move = moves[index];
+        const bool isArc = move.shape.arc != StoredMove::kNoArc;
+        store.Add(move.shape, move.tool, isArc ? &arcs[move.shape.arc] : nullptr);
     }
     for (; rule < rules.size(); ++rule)
         store.OnToolRule(rules[rule].second);
@@ -17,6 +19,15 @@ void RecordedEvents::ReplayInto(PathStore& store) const {
     for (const SkippedLine& line : skipped)
         store.OnNotEvaluated({line.line, line.text, line.reason});
     store.CountMoreSkipped(skippedCount - skipped.size());
+}
+
+void EventRecorder::OnMove(const Move& move) {
+    ReportedMove reported = ReportedMove::Of(move);
+    if (reported.arc) {
+        reported.shape.arc = static_cast<std::uint32_t>(m_events.arcs.size());
+        m_events.arcs.push_back(*reported.arc);
+    }
+    m_events.moves.push_back({reported.shape, reported.tool});
 }
 
 void EventRecorder::OnNotEvaluated(const NotEvaluated& block) {

@@ -14,7 +14,14 @@ namespace toolpath {
 // What an interpreter reported on one thread, kept to be replayed into a
 // PathStore on another, in the same order.
 struct RecordedEvents {
-    std::vector<Move> moves;
+    // Moves in the store's form, with their arcs apart (`shape.arc` indexes
+    // `arcs`): a fifth of the bytes of the moves as reported.
+    struct RecordedMove {
+        StoredMove shape;
+        std::int64_t tool = 0;
+    };
+    std::vector<RecordedMove> moves;
+    std::vector<StoredArc> arcs;
     std::vector<Hole> holes;
     // A rule settles the tools of the moves before its position in `moves`.
     std::vector<std::pair<std::size_t, ToolRule>> rules;
@@ -30,7 +37,7 @@ struct RecordedEvents {
 // Records events as they come, to be taken away in batches.
 class EventRecorder final : public ToolpathConsumer {
   public:
-    void OnMove(const Move& move) override { m_events.moves.push_back(move); }
+    void OnMove(const Move& move) override;
     void OnHole(const Hole& hole) override { m_events.holes.push_back(hole); }
     void OnToolRule(ToolRule rule) override {
         m_events.rules.emplace_back(m_events.moves.size(), rule);
