@@ -57,7 +57,7 @@ bool SpillFile::Write(std::size_t offset, const void* data, std::size_t size) {
 }
 
 void* SpillFile::Map(std::size_t offset, std::size_t size) {
-    void* at = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, m_fd,
+    void* at = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, m_fd,
                       static_cast<off_t>(offset));
     return at == MAP_FAILED ? nullptr : at;
 }
