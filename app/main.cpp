@@ -25,17 +25,10 @@ bool HasDisplay() {
     return (x11 && *x11) || (wayland && *wayland);
 }
 
-std::string ExecutablePath(const char* argv0) {
-    char resolved[4096];
-    const ssize_t length = ::readlink("/proc/self/exe", resolved, sizeof resolved - 1);
-    if (length > 0) return std::string(resolved, static_cast<std::size_t>(length));
-    return argv0;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::string executable = ExecutablePath(argv[0]);
+    const std::string executable = platform::ExecutablePath(argv[0]);
     // Keyed by the executable's own file name: a copy under another name runs beside it.
     const std::string name = platform::SplitPath(executable).second;
     const auto startPath = app::StartPathArgument(std::vector<std::string>(argv + 1, argv + argc));

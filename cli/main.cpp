@@ -228,7 +228,7 @@ int main(int argc, char** argv) {
         return cli::RunStatsCommand(std::vector<std::string>(argv + 2, argv + argc));
     }
     if (argc > 1 && std::string(argv[1]) == "plot") {
-        return cli::LaunchPlotProgram(argv + 2);
+        return cli::LaunchPlotProgram(argv[0], argv + 2);
     }
     std::string error;
     const auto options = cli::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), error);

@@ -71,6 +71,13 @@ bool FolderExists(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+std::string ExecutablePath(const char* argv0) {
+    char resolved[4096];
+    const ssize_t length = ::readlink("/proc/self/exe", resolved, sizeof resolved - 1);
+    if (length > 0) return std::string(resolved, static_cast<std::size_t>(length));
+    return argv0;
+}
+
 bool ForceFolderPath(const std::string& path) {
     const std::string folder = WithoutTrailingSeparator(path);
     if (folder.empty() || IsRootPath(folder)) return false;

@@ -33,6 +33,9 @@ std::string ExtensionOf(const std::string& name);
 // missing path counts as a folder); false for anything else that exists.
 bool IsFolder(const std::string& path);
 
+// The running program's file, as the system tells it; `argv0` when it does not.
+std::string ExecutablePath(const char* argv0);
+
 // True when the path names an existing folder.
 bool FolderExists(const std::string& path);
 

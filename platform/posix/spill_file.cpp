@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "spill_file.h"
 
+#include "paths.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/mman.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -22,18 +23,10 @@ int OpenUnnamed(const std::string& folder) {
     return named;
 }
 
-// Creates `folder` and the folders above it that are missing.
-void MakeFolders(const std::string& folder) {
-    for (std::size_t slash = folder.find('/', 1); slash != std::string::npos;
-         slash = folder.find('/', slash + 1))
-        ::mkdir(folder.substr(0, slash).c_str(), 0700);
-    ::mkdir(folder.c_str(), 0700);
-}
-
 } // namespace
 
 std::unique_ptr<SpillFile> SpillFile::Open(const std::string& folder) {
-    MakeFolders(folder);
+    ForceFolderPath(folder);
     const int fd = OpenUnnamed(folder);
     if (fd < 0) return nullptr;
     return std::unique_ptr<SpillFile>(new SpillFile(fd));
@@ -57,8 +50,8 @@ bool SpillFile::Write(std::size_t offset, const void* data, std::size_t size) {
 }
 
 void* SpillFile::Map(std::size_t offset, std::size_t size) {
-    void* at = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, m_fd,
-                      static_cast<off_t>(offset));
+    void* at =
+        ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, m_fd, static_cast<off_t>(offset));
     return at == MAP_FAILED ? nullptr : at;
 }
 
@@ -68,9 +61,9 @@ void SpillFile::Unmap(void* at, std::size_t size) {
 
 std::string SpillFolder() {
     const char* cache = std::getenv("XDG_CACHE_HOME");
-    if (cache && *cache == '/') return std::string(cache) + "/tornwel";
+    if (cache && *cache == '/') return JoinPath(cache, "tornwel");
     const char* home = std::getenv("HOME");
-    return std::string(home && *home ? home : "/tmp") + "/.cache/tornwel";
+    return JoinPath(home && *home ? home : "/tmp", ".cache/tornwel");
 }
 
 } // namespace platform

@@ -76,8 +76,7 @@ StoredMove* MoveBlocks::Spilled(std::size_t block) const {
 void MoveBlocks::push_back(const StoredMove& move) {
     if (m_size == m_blocks.size() * kBlockSize) {
         m_blocks.push_back(NewBlock());
-        ++m_resident;
-        if (m_resident > m_residentLimit) SpillOldest();
+        if (m_blocks.size() - m_firstResident > m_residentLimit) SpillOldest();
     }
     (*this)[m_size++] = move;
 }
@@ -99,7 +98,6 @@ void MoveBlocks::SpillOldest() {
         return;
     }
     m_blocks[block].reset();
-    --m_resident;
     ++m_firstResident;
 }
 
@@ -107,8 +105,6 @@ void MoveBlocks::Truncate(std::size_t size) {
     m_size = std::min(size, m_size);
     m_blocks.resize((m_size + kBlockSize - 1) / kBlockSize);
     m_firstResident = std::min(m_firstResident, m_blocks.size());
-    m_resident = static_cast<std::size_t>(std::count_if(
-        m_blocks.begin(), m_blocks.end(), [](const Block& b) { return b != nullptr; }));
 }
 
 void MoveBlocks::clear() {

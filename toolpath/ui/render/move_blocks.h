@@ -69,7 +69,7 @@ class MoveBlocks final {
     // How many blocks stay in memory before the oldest are spilled (at least 2).
     void LimitResidentBlocks(std::size_t blocks);
     // The bytes in memory, and those in the spill file.
-    std::size_t bytes() const { return m_resident * kBlockBytes; }
+    std::size_t bytes() const { return (m_blocks.size() - m_firstResident) * kBlockBytes; }
     std::size_t spilledBytes() const;
 
   private:
@@ -87,9 +87,8 @@ class MoveBlocks final {
 
     std::vector<Block> m_blocks; // null where a block is spilled
     std::size_t m_size = 0;
-    std::size_t m_resident = 0;
     std::size_t m_residentLimit = kDefaultResidentBlocks;
-    std::size_t m_firstResident = 0; // the blocks before it are spilled
+    std::size_t m_firstResident = 0; // the blocks before it are spilled, the rest in memory
     std::unique_ptr<SpilledBlocks> m_spilled;
     bool m_spillRefused = false;
 };

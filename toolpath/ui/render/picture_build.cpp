@@ -108,7 +108,7 @@ void PictureBuild::DrawNewestFirst(Clock::time_point deadline) {
         }
         // Runs of pixels end with each run of moves, so that the lines drawn
         // do not depend on which runs were passed over.
-        m_run.Close([this](const QLineF& line) { EmitUnder(line); });
+        CloseRun();
         m_next = first;
         NarrowNow();
         if (m_next > m_first && !CanAdd(boxes.upTo(run - 1))) m_next = m_first;
@@ -167,7 +167,7 @@ void PictureBuild::DrawMove(const StoredMove& move) {
     // Rapid moves share one stroke whatever their tool.
     const std::uint32_t stroke = move.feed() ? move.tool : kRapidStroke;
     if (m_runStroke != stroke) {
-        m_run.Close([this](const QLineF& line) { EmitUnder(line); });
+        CloseRun();
         const Stroke drawn = MoveStroke(move, false);
         m_runStroke = stroke;
         m_color = drawn.color.rgb();
@@ -184,6 +184,10 @@ void PictureBuild::DrawMove(const StoredMove& move) {
     });
     for (auto piece = m_arcPieces.rbegin(); piece != m_arcPieces.rend(); ++piece)
         m_run.Add(piece->p2(), piece->p1(), under);
+}
+
+void PictureBuild::CloseRun() {
+    m_run.Close([this](const QLineF& line) { EmitUnder(line); });
 }
 
 void PictureBuild::EmitUnder(const QLineF& line) {

@@ -66,6 +66,7 @@ class PictureBuild final {
     bool CanAdd(const Box3& box);
     std::optional<QRect> PixelBounds(const Box3& box) const;
     void DrawMove(const StoredMove& move);
+    void CloseRun();
     void EmitUnder(const QLineF& line);
     void DrawHoles();
 
