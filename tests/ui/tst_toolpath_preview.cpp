@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSplitterHandle>
 #include <QTreeView>
 #include <QtTest>
 
@@ -131,6 +132,11 @@ class TestToolpathPreview : public QObject {
         QCOMPARE(preview->pathView()->accessibleName(), QString("ﾂｰﾙﾊﾟｽ図"));
         QVERIFY(preview->pathView()->accessibleDescription().contains("X 0.000 ～ 150.000"));
         QVERIFY(preview->textViewer()->visibleText().startsWith("%\nO1000"));
+        // The splitters' handles, which a user drags, are named for screen readers.
+        const auto handles = preview->findChildren<QSplitterHandle*>();
+        QVERIFY(!handles.isEmpty());
+        for (const QSplitterHandle* handle : handles)
+            QVERIFY(!handle->accessibleName().isEmpty());
     }
 
     void buttonAndMenuItemOpenTheSameWindowForTheNextFile() {

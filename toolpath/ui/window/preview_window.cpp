@@ -29,6 +29,12 @@
 namespace toolpath {
 namespace {
 
+// A splitter's handles are controls (they are dragged) and are named as such.
+void NameHandles(QSplitter& splitter, const QString& name) {
+    for (int index = 0; index < splitter.count(); ++index)
+        splitter.handle(index)->setAccessibleName(name);
+}
+
 // About 150 MB of moves before short ones are merged.
 constexpr std::size_t kMoveBudget = 4'000'000;
 
@@ -80,6 +86,8 @@ void PreviewWindow::BuildLayout() {
     split->addWidget(right);
     split->setStretchFactor(0, 1);
     split->setStretchFactor(1, 2);
+    NameHandles(*right, "図と数値の境界");
+    NameHandles(*split, "ﾃｷｽﾄと図の境界");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(split, 1);
