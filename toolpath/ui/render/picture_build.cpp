@@ -134,7 +134,7 @@ void PictureBuild::NarrowNow() {
 bool PictureBuild::CanAdd(const Box3& box) {
     const std::optional<QRect> pixels = PixelBounds(box);
     if (!pixels) return true;
-    return !pixels->isEmpty() && !m_canvas->Filled(*pixels);
+    return !pixels->isEmpty() && !m_canvas->Covered(*pixels);
 }
 
 // The pixels a box's picture may touch, within the image (empty when it is

@@ -30,7 +30,7 @@ class RasterCanvas final {
 
     // Whether Under() can add nothing within `rect` (inside the image): every
     // block it touches is filled, or it holds no bare pixel.
-    bool Filled(const QRect& rect) {
+    bool Covered(const QRect& rect) {
         PrepareUnder();
         return !rect.intersects(m_bare) ||
                AllFilled(rect.left(), rect.top(), rect.right(), rect.bottom());
