@@ -89,6 +89,19 @@ TEST(ToolpathReport, Table) {
         EXPECT_NE(table.find(part), std::string::npos) << part << "\n" << table;
     }
     EXPECT_EQ(toolpath::ClockText(3725.4), "1:02:05");
+}
+
+// Figures wider than their column stay apart.
+TEST(ToolpathReport, TableKeepsWideFiguresApart) {
+    const auto figures =
+        FiguresOf({"G90 G00 X0 Y0 Z0", "G01 X900000000. Y-900000000. F1.", "X-900000000."});
+    const std::string table = FiguresTable(figures);
+    for (const char* part :
+         {"  X            -900000000.000 900000000.000 -900000000.000 900000000.000",
+          "  Y            -900000000.000        0.000 -900000000.000        0.000",
+          "  T0     3072792206.136 51213203:26:08   X "}) {
+        EXPECT_NE(table.find(part), std::string::npos) << part << "\n" << table;
+    }
     EXPECT_EQ(toolpath::ClockText(59.5), "0:01:00");
 }
 

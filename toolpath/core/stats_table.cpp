@@ -22,8 +22,10 @@ std::string Fixed(double value, int decimals) {
                : out;
 }
 
+// Right-aligned in `width`; a wider value still gets one blank before it, so
+// that neighbouring figures never run together.
 std::string Padded(const std::string& text, std::size_t width) {
-    return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+    return std::string(text.size() >= width ? 1 : width - text.size(), ' ') + text;
 }
 
 std::string RangeText(const Range& range, const char* unit) {
