@@ -109,6 +109,15 @@ class PlotParser {
     toolpath::PlotRequest m_request;
 };
 
+// Text on a picture needs fonts, which come with a platform; none is needed
+// on screen. Qt's notes about the platform are not the command's to report.
+void UseQuietOffscreenQt() {
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtCriticalMsg || type == QtFatalMsg) std::cerr << text.toStdString() << "\n";
+    });
+}
+
 } // namespace
 
 int RunPlotCommand(const std::vector<std::string>& args, int& argc, char** argv) {
@@ -118,21 +127,20 @@ int RunPlotCommand(const std::vector<std::string>& args, int& argc, char** argv)
         std::cerr << "tornwel-nc: " << error << "\nusage:\n" << kPlotUsage;
         return kExitUsage;
     }
-    // Text on a picture needs fonts, which come with a platform; none is
-    // needed on screen.
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    // Qt's notes about the platform are not the command's to report.
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
-        if (type == QtCriticalMsg || type == QtFatalMsg) std::cerr << text.toStdString() << "\n";
-    });
-    const QGuiApplication application(argc, argv);
+    // The program is read from here on, while Qt starts.
+    std::optional<toolpath::PlotJob> job;
     try {
-        toolpath::PlotFile(*request);
-    } catch (const std::system_error& failure) {
-        WriteError(std::string("tornwel-nc: ") + failure.what() + "\n");
-        return kExitFailure;
+        job.emplace(*request);
     } catch (const std::invalid_argument& failure) {
         WriteError("tornwel-nc: " + request->output + ": " + failure.what() + "\n");
+        return kExitFailure;
+    }
+    UseQuietOffscreenQt();
+    const QGuiApplication application(argc, argv);
+    try {
+        job->Write();
+    } catch (const std::system_error& failure) {
+        WriteError(std::string("tornwel-nc: ") + failure.what() + "\n");
         return kExitFailure;
     }
     return 0;

@@ -7,6 +7,7 @@
 #include "picture_build.h"
 #include "raster_canvas.h"
 #include "text_interpreter.h"
+#include "whole_picture.h"
 
 #include <QImage>
 #include <QPainter>
@@ -131,6 +132,8 @@ class RasterDrawingTest final : public QObject {
     void movedPictureIsTheNewPicture();
     void onlyWholePixelMovesKeepThePicture();
     void grownPictureIsThePictureDrawnAfresh();
+    void bandedPictureIsTheWholePicture_data();
+    void bandedPictureIsTheWholePicture();
 };
 
 void RasterDrawingTest::underNewestFirstIsInOrderOver_data() {
@@ -328,6 +331,41 @@ void RasterDrawingTest::grownPictureIsThePictureDrawnAfresh() {
     QVERIFY(grown.OfTheStoreAsItIs());
     QCOMPARE(DifferentPixels(grown.image(), afresh.image()), 0);
     QVERIFY(DifferentPixels(grown.image(), older.image()) > 1000);
+}
+
+void RasterDrawingTest::bandedPictureIsTheWholePicture_data() {
+    QTest::addColumn<int>("bands");
+    QTest::addColumn<double>("zoom");
+    QTest::newRow("two bands") << 2 << 1.0;
+    QTest::newRow("three bands, zoomed") << 3 << 3.0;
+    QTest::newRow("seven bands of odd heights") << 7 << 1.0;
+}
+
+// Bands of rows drawn apart, holes and all, add up to the whole picture;
+// so does the picture drawn on several threads.
+void RasterDrawingTest::bandedPictureIsTheWholePicture() {
+    QFETCH(int, bands);
+    QFETCH(double, zoom);
+    const auto store = Interpreted(BusyProgram(19, 60000, false) +
+                                   "G81 X10. Y10. Z-5. R2. F100\nX-30.\nY40.\nX60. Y-70.\nG80\n");
+    QVERIFY(!toolpath::DrawnSmooth(store));
+    auto frame = Fitted(store, toolpath::View::Plan);
+    frame.ZoomAbout(QPointF(160, 120), zoom);
+    toolpath::PictureBuild whole(store, frame);
+    whole.Finish();
+
+    QImage joined = Paper(frame.size);
+    for (int band = 0; band < bands; ++band) {
+        const int top = 240 * band / bands, bottom = 240 * (band + 1) / bands;
+        toolpath::PictureBuild part(store, frame, QRect(0, top, 320, bottom - top));
+        part.Finish();
+        QCOMPARE(part.image().copy(0, 0, 320, top), Paper(QSize(320, top)));
+        for (int y = top; y < bottom; ++y)
+            for (int x = 0; x < 320; ++x)
+                joined.setPixel(x, y, part.image().pixel(x, y));
+    }
+    QCOMPARE(DifferentPixels(joined, whole.image()), 0);
+    QCOMPARE(DifferentPixels(toolpath::WholePicture(store, frame), whole.image()), 0);
 }
 
 QTEST_GUILESS_MAIN(RasterDrawingTest)

@@ -9,6 +9,7 @@
 #include "painter_sink.h"
 #include "path_renderer.h"
 #include "path_store.h"
+#include "store_reading.h"
 #include "text_interpreter.h"
 
 #include <QImage>
@@ -16,7 +17,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <array>
+#include <cerrno>
 #include <cmath>
+#include <fstream>
 #include <numbers>
 #include <random>
 #include <vector>
@@ -192,6 +195,8 @@ class TestToolpathPicture : public QObject {
     void decorationsShowScaleBarAndLegend();
     void mergedShortMovesDrawTheSamePictureToAPixel();
     void spilledMovesAreTheMovesKept();
+    void storeReadOnItsOwnThreadIsTheStoreReadDirectly();
+    void storeReadingReportsAFileThatCannotBeRead();
 };
 
 void TestToolpathPicture::inkOnThePathOfEachView_data() {
@@ -400,6 +405,63 @@ void TestToolpathPicture::spilledMovesAreTheMovesKept() {
         }
         QCOMPARE(Drawn(spilled, View::Plan), Drawn(kept, View::Plan));
     }
+}
+
+// Batches of events handed from the reading thread give the store of reading
+// on one thread: arcs, a tool settled after its moves, holes, skipped lines.
+void TestToolpathPicture::storeReadOnItsOwnThreadIsTheStoreReadDirectly() {
+    std::string text = "G90 G17 G21\nT2\nG00 X0 Y0 Z5.\nG01 Z-1. F200\n";
+    for (int index = 0; index < 100000; ++index) {
+        text += index % 7 == 0 ? std::string("G02 I5.\n")
+                               : "G01 X" + std::to_string(index % 90) + ".5 Y" +
+                                     std::to_string(index % 70) + ".\n";
+        if (index == 50000) text += "M06\n#1=5\nG81 X10. Y10. Z-5. R2. F100\nX20.\nG80\n";
+    }
+    QTemporaryDir folder;
+    const std::string path = folder.filePath("THREADED.NC").toStdString();
+    {
+        std::ofstream file(path, std::ios::binary);
+        file << text;
+    }
+    toolpath::PathStore direct;
+    toolpath::InterpretText(text, {}, direct);
+    toolpath::PathStore threaded;
+    toolpath::StoreReading(path, {}).ReadInto(threaded);
+
+    QVERIFY(direct.moves().size() > 100000);
+    QCOMPARE(threaded.moves().size(), direct.moves().size());
+    for (std::size_t index = 0; index < direct.moves().size(); ++index) {
+        const toolpath::StoredMove& a = direct.moves()[index];
+        const toolpath::StoredMove& b = threaded.moves()[index];
+        QVERIFY2(a.start == b.start && a.end == b.end && a.line == b.line && a.arc == b.arc &&
+                     a.tool == b.tool && a.flags == b.flags,
+                 qPrintable(QString("move %1").arg(index)));
+    }
+    QCOMPARE(threaded.arcs().size(), direct.arcs().size());
+    QCOMPARE(threaded.tools(), direct.tools());
+    QCOMPARE(threaded.holes().size(), direct.holes().size());
+    QCOMPARE(threaded.skippedCount(), direct.skippedCount());
+    QCOMPARE(threaded.skippedCount(), 1u);
+    QCOMPARE(Drawn(threaded, View::Plan), Drawn(direct, View::Plan));
+}
+
+void TestToolpathPicture::storeReadingReportsAFileThatCannotBeRead() {
+    QTemporaryDir folder;
+    toolpath::PathStore store;
+    try {
+        toolpath::StoreReading(folder.filePath("MISSING.NC").toStdString(), {}).ReadInto(store);
+        QFAIL("no failure");
+    } catch (const std::system_error& failure) {
+        QCOMPARE(failure.code().value(), ENOENT);
+    }
+    // A reading given up before its moves were taken ends all the same.
+    const std::string path = folder.filePath("LONG.NC").toStdString();
+    {
+        std::ofstream file(path, std::ios::binary);
+        for (int index = 0; index < 200000; ++index)
+            file << "G01 X" << index % 100 << " Y1.\n";
+    }
+    const toolpath::StoreReading unread(path, {});
 }
 
 QTEST_MAIN(TestToolpathPicture)

@@ -21,7 +21,7 @@ constexpr std::uint32_t kRapidStroke = 0x10000; // past every tool index
 PictureBuild::PictureBuild(const PathStore& store, const ViewFrame& frame)
     : m_store(store), m_frame(frame), m_map(frame), m_image(frame.size, QImage::Format_RGB32),
       m_moves(store.moves().size()), m_holes(store.holes().size()),
-      m_generation(store.generation()), m_next(m_moves) {
+      m_generation(store.generation()), m_next(m_moves), m_band(m_image.rect()) {
     m_image.fill(BackgroundColor());
     if (!DrawnSmooth(store)) m_canvas.emplace(m_image);
 }
@@ -37,6 +37,15 @@ PictureBuild::PictureBuild(const PathStore& store, const ViewFrame& frame,
         painter.drawImage(m_kept.topLeft(), earlier.m_image, m_kept.translated(-moved));
     }
     m_canvas->MarkFilled(m_kept);
+}
+
+PictureBuild::PictureBuild(const PathStore& store, const ViewFrame& frame, const QRect& band)
+    : PictureBuild(store, frame) {
+    if (!m_canvas) return;
+    m_band = band.intersected(m_image.rect());
+    for (const QRect& outside : QRegion(m_image.rect()).subtracted(m_band))
+        m_canvas->MarkFilled(outside);
+    m_canvas->NarrowBareBounds();
 }
 
 PictureBuild::PictureBuild(const PathStore& store, const PictureBuild& older)
@@ -194,10 +203,11 @@ void PictureBuild::EmitUnder(const QLineF& line) {
     m_canvas->Under(line, m_color, m_dashed);
 }
 
-// Not again over a kept part, where they are drawn already.
+// Within the band drawn; not again over a kept part, where they are drawn already.
 void PictureBuild::DrawHoles() {
     QPainter painter(&m_image);
-    if (!m_kept.isEmpty()) painter.setClipRegion(QRegion(m_image.rect()).subtracted(m_kept));
+    if (!m_kept.isEmpty() || m_band != m_image.rect())
+        painter.setClipRegion(QRegion(m_band).subtracted(m_kept));
     PainterSink sink(painter);
     RenderHoles(m_store, m_frame, sink, 0);
 }

@@ -33,6 +33,9 @@ class PictureBuild final {
     // that differs by a move of whole pixels (see CanBeMovedTo): what it shows
     // is kept, and only what comes into sight is drawn.
     PictureBuild(const PathStore& store, const ViewFrame& frame, const PictureBuild& earlier);
+    // Draws only the rows within `band`, the rest of a large picture left
+    // bare, so that parts of one picture can be drawn on threads of their own.
+    PictureBuild(const PathStore& store, const ViewFrame& frame, const QRect& band);
     // Starts from `older`, the complete large picture of the same store before
     // it grew (see CanGrow): the newer moves are drawn over it.
     PictureBuild(const PathStore& store, const PictureBuild& older);
@@ -81,6 +84,7 @@ class PictureBuild final {
     std::size_t m_next;      // moves before this are still to draw
     std::size_t m_first = 0; // moves before this are in the picture already
     bool m_complete = false;
+    QRect m_band; // the part drawn
     QRect m_kept; // the part taken from an earlier picture
     std::size_t m_filledWhenNarrowed = 0;
     int m_runsUnnarrowed = 0;

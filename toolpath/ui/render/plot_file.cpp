@@ -6,9 +6,8 @@
 #include "path_renderer.h"
 #include "path_store.h"
 #include "paths.h"
-#include "picture_build.h"
 #include "svg_sink.h"
-#include "text_interpreter.h"
+#include "whole_picture.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -23,9 +22,7 @@ namespace {
 constexpr std::size_t kMoveBudget = 4'000'000;
 
 std::string PngBytes(const PathStore& store, const ViewFrame& frame) {
-    PictureBuild build(store, frame);
-    build.Finish();
-    QImage image = build.image();
+    QImage image = WholePicture(store, frame);
     {
         QPainter painter(&image);
         PainterSink sink(painter);
@@ -44,6 +41,24 @@ std::string SvgBytes(const PathStore& store, const ViewFrame& frame) {
     return sink.Finish();
 }
 
+// Finds and loads the decorations' font, which takes a good part of a tenth
+// of a second on first use: done while the program is still being read.
+void LoadDecorationFont() {
+    QImage scratch(1, 1, QImage::Format_RGB32);
+    QPainter painter(&scratch);
+    PainterSink sink(painter);
+    sink.Text(QPointF(0, 0), QStringLiteral("0 mm"), Qt::black);
+}
+
+PlotFormat CheckedFormat(const PlotRequest& request) {
+    const auto format = PlotFormatOf(request.output);
+    if (!format) throw std::invalid_argument("the output must end in .png or .svg");
+    if (platform::SameFile(request.input, request.output)) {
+        throw std::invalid_argument("the output is the program itself");
+    }
+    return *format;
+}
+
 } // namespace
 
 std::optional<PlotFormat> PlotFormatOf(const std::string& output) {
@@ -57,29 +72,29 @@ std::optional<PlotFormat> PlotFormatOf(const std::string& output) {
     return std::nullopt;
 }
 
-void PlotFile(const PlotRequest& request) {
-    const auto format = PlotFormatOf(request.output);
-    if (!format) throw std::invalid_argument("the output must end in .png or .svg");
-    if (platform::SameFile(request.input, request.output)) {
-        throw std::invalid_argument("the output is the program itself");
-    }
+PlotJob::PlotJob(PlotRequest request)
+    : m_request(std::move(request)), m_format(CheckedFormat(m_request)),
+      m_reading(m_request.input, m_request.settings) {}
+
+void PlotJob::Write() {
+    if (m_format == PlotFormat::Png) LoadDecorationFont();
     PathStore store;
     // A picture no larger than the merges' pixel stays exact to a pixel.
-    if (std::max(request.size.width(), request.size.height()) <= PathStore::kBudgetPixels)
+    if (std::max(m_request.size.width(), m_request.size.height()) <= PathStore::kBudgetPixels)
         store.SetMoveBudget(kMoveBudget);
     try {
-        InterpretFile(request.input, request.settings, store);
+        m_reading.ReadInto(store);
     } catch (const std::system_error& failure) {
-        throw std::system_error(failure.code(), "cannot read " + request.input);
+        throw std::system_error(failure.code(), "cannot read " + m_request.input);
     }
-    const ViewFrame frame = FitFrame(store.box(), request.view,
-                                     request.settings.machine == Machine::Lathe, request.size);
+    const ViewFrame frame = FitFrame(store.box(), m_request.view,
+                                     m_request.settings.machine == Machine::Lathe, m_request.size);
     const std::string bytes =
-        *format == PlotFormat::Png ? PngBytes(store, frame) : SvgBytes(store, frame);
+        m_format == PlotFormat::Png ? PngBytes(store, frame) : SvgBytes(store, frame);
     try {
-        platform::WriteFileAtomically(request.output, bytes);
+        platform::WriteFileAtomically(m_request.output, bytes);
     } catch (const std::system_error& failure) {
-        throw std::system_error(failure.code(), "cannot write " + request.output);
+        throw std::system_error(failure.code(), "cannot write " + m_request.output);
     }
 }
 

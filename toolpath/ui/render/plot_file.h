@@ -2,6 +2,7 @@
 #pragma once
 
 #include "path_view_frame.h"
+#include "store_reading.h"
 #include "toolpath_settings.h"
 
 #include <QSize>
@@ -24,10 +25,23 @@ struct PlotRequest {
 };
 
 // Draws a program's toolpath, fitted, into a picture file written under a
-// temporary name and renamed into place. Needs a QGuiApplication for the
-// text of a PNG. Throws std::system_error ("cannot read FILE", "cannot
-// write OUT") when a file cannot be read or written, std::invalid_argument for an output that is
-// the input or has no known extension.
-void PlotFile(const PlotRequest& request);
+// temporary name and renamed into place. The program is read from the job's
+// start, on a thread of its own, so that the reading overlaps what the
+// caller does before Write (such as starting Qt).
+class PlotJob final {
+  public:
+    // Throws std::invalid_argument for an output that is the input or has
+    // no known extension.
+    explicit PlotJob(PlotRequest request);
+
+    // Needs a QGuiApplication for the text of a PNG. Throws std::system_error
+    // ("cannot read FILE", "cannot write OUT") when a file cannot be read or written.
+    void Write();
+
+  private:
+    PlotRequest m_request;
+    PlotFormat m_format;
+    StoreReading m_reading;
+};
 
 } // namespace toolpath
