@@ -47,7 +47,7 @@ read -r tool tool_median < <(printf "%s\n" "${times[@]}" | sort -n |
 dialog=$(awk '/^best_seconds/{print $2}' "$work/dialog.txt")
 dialog_median=$(awk '/^median_seconds/{print $2}' "$work/dialog.txt")
 
-echo "input: $(du -m "$int" | cut -f1) MB ($(wc -l < "$int") lines), best and median of $runs runs"
+echo "input: $(du -mL "$int" | cut -f1) MB ($(wc -l < "$int") lines), best and median of $runs runs"
 printf "tornwel-nc insert  %.3f s  (median %.3f s)\n" "$tool" "$tool_median"
 printf "dialog pass        %.3f s  (median %.3f s)\n" "$dialog" "$dialog_median"
 awk -v d="$dialog" -v t="$tool" 'BEGIN{printf "dialog / tool      %.2f x (target <= 1.3)\n", d / t}'

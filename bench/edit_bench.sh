@@ -41,7 +41,7 @@ measure() {
     echo "$best $kilobytes"
 }
 
-echo "input: $(du -m "$dec" | cut -f1) MB ($(wc -l < "$dec") lines)"
+echo "input: $(du -mL "$dec" | cut -f1) MB ($(wc -l < "$dec") lines)"
 floor=$(measure cp "$dec" "$work/copy.NC")
 printf "%-34s %6.3f s\n" "cp" "${floor% *}"
 # cp copies inside the kernel; a pass that changes the text must bring every

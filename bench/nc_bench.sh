@@ -44,7 +44,7 @@ measure() {
     echo "$best $kilobytes"
 }
 
-echo "input: $(du -m "$dec" | cut -f1) MB ($(wc -l < "$dec") lines), integer variant $(du -m "$int" | cut -f1) MB"
+echo "input: $(du -mL "$dec" | cut -f1) MB ($(wc -l < "$dec") lines), integer variant $(du -mL "$int" | cut -f1) MB"
 cp_dec=$(measure cp "$dec" "$work/copy.NC")
 cp_int=$(measure cp "$int" "$work/copy.NC")
 printf "cp      %.3f s (decimal input), %.3f s (integer input)\n" "${cp_dec% *}" "${cp_int% *}"
@@ -93,7 +93,7 @@ peak() {
     read -r seconds kilobytes < "$work/time.txt"
     printf "  %-7s %6.2f s  peak %6.1f MB\n" "$1" "$seconds" "$(awk -v k="$kilobytes" 'BEGIN{print k / 1024}')"
 }
-echo "large input: $(du -m "$big" | cut -f1) MB, each conversion once (target: peak under 100 MB)"
+echo "large input: $(du -mL "$big" | cut -f1) MB, each conversion once (target: peak under 100 MB)"
 peak double --axis X -o "$out" "$big"
 peak insert -o "$out" "$bigint"
 peak remove -o "$out" "$big"

@@ -37,7 +37,7 @@ best_of_three() {
 measure() {
     local file=$1 stats plot
     cat "$file" > /dev/null
-    echo "$(basename "$file"): $(du -m "$file" | cut -f1) MB"
+    echo "$(basename "$file"): $(du -mL "$file" | cut -f1) MB"
     QT_QPA_PLATFORM=offscreen "$build/bin/preview_bench" "$file" 2>/dev/null | sed 's/^/  /'
     stats=$(best_of_three "$build/bin/tornwel-nc" stats "$file")
     plot=$(best_of_three "$build/bin/tornwel-nc" plot "$file" -o "$work/plot.png" --size 1600x1000)

@@ -37,7 +37,7 @@ measure() {
     echo "$best $(awk -F': ' '/Maximum resident set size/ {print $2}' "$work/time.txt")"
 }
 
-echo "input: $(du -m "$program" | cut -f1) MB ($(wc -l < "$program") lines)"
+echo "input: $(du -mL "$program" | cut -f1) MB ($(wc -l < "$program") lines)"
 copy=$(measure cp "$program" "$work/copy.NC")
 stats=$(measure "$nc" stats --json "$program")
 awk -v c="${copy% *}" -v cm="${copy#* }" -v t="${stats% *}" -v m="${stats#* }" -v mb="$size" 'BEGIN{
@@ -50,7 +50,7 @@ copies=$(( (large + size - 1) / size ))
 big="$work/LARGE_TOOLPATH.NC"
 for _ in $(seq "$copies"); do cat "$program"; done > "$big"
 /usr/bin/time -v -o "$work/time.txt" "$nc" stats --json "$big" > /dev/null
-awk -F': ' -v mb="$(du -m "$big" | cut -f1)" '
+awk -F': ' -v mb="$(du -mL "$big" | cut -f1)" '
     /Elapsed \(wall clock\)/ {wall = $2}
     /Maximum resident set size/ {peak = $2}
     END {printf "large   %d MB: %s wall, peak %.1f MB (target 16)\n", mb, wall, peak / 1024}' "$work/time.txt"

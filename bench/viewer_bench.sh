@@ -39,7 +39,7 @@ best_of_three() {
 measure() {
     local file=$1 text=$2 report grep_case grep_any find_case find_any
     cat "$file" > /dev/null # in the page cache, as for grep
-    echo "$(basename "$file"): $(du -m "$file" | cut -f1) MB, searching \"$text\""
+    echo "$(basename "$file"): $(du -mL "$file" | cut -f1) MB, searching \"$text\""
     report=$(QT_QPA_PLATFORM=offscreen "$bench" "$file" "$text" 2>/dev/null)
     echo "$report" | sed 's/^/  /'
     grep_case=$(LC_ALL=C best_of_three grep -c -F -- "$text" "$file")
