@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "line_index.h"
 
+#include "background_thread.h"
+
 #include <algorithm>
 #include <chrono>
 
@@ -33,6 +35,7 @@ LineIndex::~LineIndex() {
 }
 
 void LineIndex::Run() {
+    platform::RunInBackground();
     RowWalker walker(m_file, m_form.encoding, m_form.begin, kIndexBufferBytes);
     std::uint64_t rows = 0;
     std::uint64_t lastCheckpoint = m_form.begin;

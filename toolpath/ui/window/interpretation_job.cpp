@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "interpretation_job.h"
 
+#include "background_thread.h"
 #include "text_interpreter.h"
 
 #include <QElapsedTimer>
@@ -53,6 +54,7 @@ bool InterpretationJob::WaitForRoom() {
 }
 
 void InterpretationJob::Run() {
+    platform::RunInBackground();
     ToolpathStats stats(m_settings.machine);
     EventRecorder recorder;
     TeeConsumer tee(stats, recorder);
