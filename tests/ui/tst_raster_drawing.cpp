@@ -132,6 +132,7 @@ class RasterDrawingTest final : public QObject {
     void movedPictureIsTheNewPicture();
     void onlyWholePixelMovesKeepThePicture();
     void grownPictureIsThePictureDrawnAfresh();
+    void coveredMeansNoBarePixelIsLeft();
     void bandedPictureIsTheWholePicture_data();
     void bandedPictureIsTheWholePicture();
 };
@@ -217,14 +218,19 @@ void RasterDrawingTest::largePictureIsTheInOrderDrawing_data() {
     QTest::addColumn<double>("zoom");
     QTest::addColumn<bool>("farPart");
     QTest::addColumn<bool>("clustered");
-    QTest::newRow("fitted") << 1.0 << false << false;
+    QTest::addColumn<QSize>("size");
+    const QSize even(320, 240);
+    QTest::newRow("fitted") << 1.0 << false << false << even;
     // The newest moves soon cover every pixel; the older ones cannot show.
-    QTest::newRow("zoomed in, soon covered") << 8.0 << false << false;
+    QTest::newRow("zoomed in, soon covered") << 8.0 << false << false << even;
+    // Tiles and blocks cut by the picture's edges are filled all the same.
+    QTest::newRow("zoomed in, odd size") << 8.0 << false << false << QSize(333, 251);
     // The runs of moves far away are out of sight.
-    QTest::newRow("zoomed on one part") << 1.0 << true << false;
+    QTest::newRow("zoomed on one part") << 1.0 << true << false << even;
     // Runs of moves each in a small part, some hidden, some partly.
-    QTest::newRow("clusters") << 1.0 << false << true;
-    QTest::newRow("clusters, zoomed") << 4.0 << false << true;
+    QTest::newRow("clusters") << 1.0 << false << true << even;
+    QTest::newRow("clusters, zoomed") << 4.0 << false << true << even;
+    QTest::newRow("clusters, odd size") << 4.0 << false << true << QSize(251, 333);
 }
 
 // With one stroke and moves longer than a pixel, drawing newest first under
@@ -234,6 +240,7 @@ void RasterDrawingTest::largePictureIsTheInOrderDrawing() {
     QFETCH(double, zoom);
     QFETCH(bool, farPart);
     QFETCH(bool, clustered);
+    QFETCH(QSize, size);
     const std::string near =
         clustered ? ClusteredProgram(16, 120, 1024) : BusyProgram(12, 60000, true);
     const auto nearStore = Interpreted(near);
@@ -244,8 +251,8 @@ void RasterDrawingTest::largePictureIsTheInOrderDrawing() {
     program += near.substr(half);
     const auto store = Interpreted(program);
     QVERIFY(!toolpath::DrawnSmooth(store));
-    auto frame = toolpath::FitFrame(nearStore.box(), toolpath::View::Plan, false, QSize(320, 240));
-    frame.ZoomAbout(QPointF(160, 120), zoom);
+    auto frame = toolpath::FitFrame(nearStore.box(), toolpath::View::Plan, false, size);
+    frame.ZoomAbout(QPointF(size.width() / 2, size.height() / 2), zoom);
 
     QImage inOrder = Paper(frame.size);
     {
@@ -331,6 +338,31 @@ void RasterDrawingTest::grownPictureIsThePictureDrawnAfresh() {
     QVERIFY(grown.OfTheStoreAsItIs());
     QCOMPARE(DifferentPixels(grown.image(), afresh.image()), 0);
     QVERIFY(DifferentPixels(grown.image(), older.image()) > 1000);
+}
+
+// Exactly: a rectangle with one bare pixel is not covered, wherever that pixel
+// is, in tiles and blocks cut by the picture's edges too.
+void RasterDrawingTest::coveredMeansNoBarePixelIsLeft() {
+    QImage image = Paper(QSize(203, 141));
+    toolpath::RasterCanvas canvas(image);
+    QVERIFY(!canvas.Covered(QRect(5, 5, 1, 1)));
+    canvas.MarkFilled(QRect(0, 0, 100, 70));
+    QVERIFY(canvas.Covered(QRect(0, 0, 100, 70)));
+    QVERIFY(canvas.Covered(QRect(20, 30, 7, 9)));
+    QVERIFY(!canvas.Covered(QRect(0, 0, 101, 70)));
+    QVERIFY(!canvas.Covered(QRect(99, 69, 2, 2)));
+    const QRect whole = image.rect();
+    for (const QPoint bare : {QPoint(202, 140), QPoint(0, 140), QPoint(130, 64), QPoint(101, 3)}) {
+        toolpath::RasterCanvas other(image);
+        for (const QRect& part : QRegion(whole).subtracted(QRect(bare, QSize(1, 1))))
+            other.MarkFilled(part);
+        QVERIFY(!other.Covered(whole));
+        QVERIFY(!other.Covered(QRect(bare - QPoint(1, 1), QSize(2, 2)).intersected(whole)));
+        // The rows above it are filled.
+        if (bare.y() > 0) QVERIFY(other.Covered(QRect(0, 0, 203, bare.y())));
+        other.MarkFilled(QRect(bare, QSize(1, 1)));
+        QVERIFY(other.Covered(whole));
+    }
 }
 
 void RasterDrawingTest::bandedPictureIsTheWholePicture_data() {

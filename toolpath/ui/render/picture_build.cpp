@@ -161,13 +161,18 @@ std::optional<QRect> PictureBuild::PixelBounds(const Box3& box) const {
         spread(m_map.v[axis], top, bottom);
     }
     if (!std::isfinite(left + right + top + bottom)) return std::nullopt;
-    // A pixel of margin for rounding; clamped before the cast to int.
+    // A hair of margin, for a point projected in another order of rounding
+    // than its box; not a whole pixel, which would take in pixels no move
+    // reaches, such as the paper around a path, and so the picture would never
+    // be found complete. Clamped before the cast to int.
+    constexpr double kRounding = 1e-3;
     const auto clamp = [](double value, int size) {
         return static_cast<int>(std::floor(std::clamp(value, -2.0, size + 2.0)));
     };
     const QRect bounds(
-        QPoint(clamp(left - 1, m_image.width()), clamp(top - 1, m_image.height())),
-        QPoint(clamp(right + 1, m_image.width()), clamp(bottom + 1, m_image.height())));
+        QPoint(clamp(left - kRounding, m_image.width()), clamp(top - kRounding, m_image.height())),
+        QPoint(clamp(right + kRounding, m_image.width()),
+               clamp(bottom + kRounding, m_image.height())));
     return bounds.intersected(m_image.rect());
 }
 

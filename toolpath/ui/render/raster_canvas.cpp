@@ -69,7 +69,28 @@ void RasterCanvas::PrepareUnder() {
     };
     m_tileFilled.assign(m_tilesAcross * rows(kTileShift), 0);
     m_blockFilled.assign(m_blocksAcross * rows(kBlockShift), 0);
+    CountPixelsOutside();
     m_bare = QRect(0, 0, m_width, m_height);
+}
+
+// Pixels of the tiles and blocks at the right and bottom that lie past the
+// image's edge count as filled, so that such a tile or block can be filled
+// too: a picture that is wholly filled is then known to be.
+void RasterCanvas::CountPixelsOutside() {
+    static constexpr int kTileSide = 1 << kTileShift;
+    const auto inside = [](int size, int from) { return std::clamp(size - from, 0, kTileSide); };
+    const std::size_t tileRows = m_tileFilled.size() / m_tilesAcross;
+    for (std::size_t row = 0; row < tileRows; ++row) {
+        const int top = static_cast<int>(row) * kTileSide;
+        for (std::size_t column = 0; column < m_tilesAcross; ++column) {
+            const int left = static_cast<int>(column) * kTileSide;
+            const int pixels = inside(m_width, left) * inside(m_height, top);
+            if (pixels == kTilePixels) continue;
+            m_tileFilled[Tile(left, top)] = static_cast<std::uint8_t>(kTilePixels - pixels);
+            if (pixels == 0) ++m_blockFilled[Block(left, top)];
+        }
+    }
+    m_blockSumsStale = true;
 }
 
 void RasterCanvas::MarkFilled(const QRect& rect) {
@@ -103,6 +124,41 @@ void RasterCanvas::NarrowBareBounds() {
         bottom = y;
     }
     m_bare = top < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+bool RasterCanvas::Covered(const QRect& rect) {
+    PrepareUnder();
+    const QRect open = rect.intersected(m_bare);
+    if (open.isEmpty() || AllFilled(open.left(), open.top(), open.right(), open.bottom()))
+        return true;
+    return !HasBarePixel(open);
+}
+
+// Block by block, passing over filled ones. The bare pixel found last is
+// looked at first: it mostly stays bare a while, and the question is asked
+// for every run of moves.
+bool RasterCanvas::HasBarePixel(const QRect& rect) {
+    if (rect.contains(m_lastBare) && !Filled(m_lastBare.x(), m_lastBare.y())) return true;
+    constexpr int kBlockSide = 1 << kBlockShift;
+    for (int blockTop = rect.top() & ~(kBlockSide - 1); blockTop <= rect.bottom();
+         blockTop += kBlockSide) {
+        for (int blockLeft = rect.left() & ~(kBlockSide - 1); blockLeft <= rect.right();
+             blockLeft += kBlockSide) {
+            if (m_blockFilled[Block(blockLeft, blockTop)] == kBlockTiles) continue;
+            const QRect part = QRect(blockLeft, blockTop, kBlockSide, kBlockSide).intersected(rect);
+            const auto width = static_cast<std::size_t>(part.width());
+            for (int y = part.top(); y <= part.bottom(); ++y) {
+                const std::uint8_t* row = &Filled(part.left(), y);
+                const void* bare = std::memchr(row, 0, width);
+                if (!bare) continue;
+                m_lastBare = QPoint(
+                    part.left() + static_cast<int>(static_cast<const std::uint8_t*>(bare) - row),
+                    y);
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 // Whether a line lies wholly on one side of the bare bounds.

@@ -28,13 +28,9 @@ class RasterCanvas final {
     // The pixels of `rect` hold their final colours already: Under() leaves them.
     void MarkFilled(const QRect& rect);
 
-    // Whether Under() can add nothing within `rect` (inside the image): every
-    // block it touches is filled, or it holds no bare pixel.
-    bool Covered(const QRect& rect) {
-        PrepareUnder();
-        return !rect.intersects(m_bare) ||
-               AllFilled(rect.left(), rect.top(), rect.right(), rect.bottom());
-    }
+    // Whether Under() can add nothing within `rect` (inside the image): it
+    // holds no bare pixel.
+    bool Covered(const QRect& rect);
     // A rectangle that holds every pixel Under() may still fill; lines
     // outside it are passed over at once.
     const QRect& bareBounds() const { return m_bare; }
@@ -60,6 +56,7 @@ class RasterCanvas final {
     StepRange BareSteps(bool alongX, int major0, std::int64_t start, std::int64_t increment,
                         StepRange range) const;
     void PrepareUnder();
+    void CountPixelsOutside();
     void FillUnder(int x, int y, QRgb color);
     void CountFilled(int x, int y);
     // The size (as a shift) of the largest filled square around a pixel; 0: none.
@@ -73,6 +70,7 @@ class RasterCanvas final {
                static_cast<std::size_t>(x >> kBlockShift);
     }
     bool AllFilled(int left, int top, int right, int bottom);
+    bool HasBarePixel(const QRect& rect);
     void SumFilledBlocks();
     std::uint8_t& Filled(int x, int y) {
         return m_filled[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) +
@@ -92,6 +90,7 @@ class RasterCanvas final {
     std::vector<std::uint8_t> m_filled; // a pixel filled by Under(); allocated on first use
     std::size_t m_filledPixels = 0;
     QRect m_bare;
+    QPoint m_lastBare{-1, -1};               // the bare pixel HasBarePixel found last
     std::vector<std::uint8_t> m_tileFilled;  // filled pixels of each tile
     std::vector<std::uint8_t> m_blockFilled; // filled tiles of each block
     // Filled blocks above and left of each block corner (a summed-area table),
