@@ -7,9 +7,10 @@
 namespace platform {
 namespace {
 
-// A niceness well below the window's, yet enough that the work still gets
-// a fair part of an idle processor.
-constexpr int kBackgroundNiceness = 10;
+// A little below the window's: enough that the window's thread takes a
+// processor from the work when it wakes, little enough that the work keeps
+// most of its share beside other programs (at 10 a busy machine starved it).
+constexpr int kBackgroundNiceness = 3;
 
 } // namespace
 

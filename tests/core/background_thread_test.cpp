@@ -23,7 +23,7 @@ TEST(BackgroundThread, LowersOnlyTheCallingThread) {
         again = OwnNiceness();
     });
     worker.join();
-    EXPECT_GE(inside, 10);
+    EXPECT_GE(inside, 3);
     EXPECT_GT(inside, before);
     EXPECT_EQ(again, inside);
     EXPECT_EQ(OwnNiceness(), before);
