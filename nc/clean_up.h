@@ -9,8 +9,6 @@
 
 namespace nc {
 
-enum class LineEnd { Keep, CrLf, Lf };
-
 // The clean-up steps, applied in the order of the fields.
 struct CleanOptions {
     bool controlBytes = false;

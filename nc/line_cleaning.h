@@ -27,6 +27,9 @@ enum class BlankRule {
 // G01X10 becomes G01 X10 and IF[#1GT2]GOTO5 becomes IF[#1GT2] GOTO5.
 bool SetBlanks(std::string_view line, BlankRule rule, std::string& out);
 
+// What the line ends become.
+enum class LineEnd { Keep, CrLf, Lf };
+
 // Letters outside comments in upper case; CP932 double-byte characters stay.
 bool UpperCaseWords(std::string_view line, std::string& out);
 

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "clean_paths.h"
 #include "clean_up.h"
 #include "fuzz_file_commands.h"
 #include "nc_error.h"
@@ -8,6 +9,8 @@
 // Any bytes clean with any steps; with no step asked the text (up to a NUL)
 // comes back byte for byte, and cleaning twice gives the same file unless
 // numbers are removed (as with renumbering, a second N word can come first).
+// Without numbers to remove, the quick path of every kind the processor runs
+// writes what the steps one after another write.
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
     if (size < 2) return 0;
     FuzzFolder folder;
@@ -31,6 +34,20 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
             once, twice, options, [] { return false; }, report);
     } catch (const nc::NcError&) {
         return 0;
+    }
+    if (!options.numbers) {
+        const testsupport::CleanedText general =
+            testsupport::CleanLineByLine(std::string(text), options);
+        for (const auto kind : {nc::QuickCleaning::Kind::Portable, nc::QuickCleaning::Kind::Ssse3,
+                                nc::QuickCleaning::Kind::Avx512}) {
+            if (!nc::QuickCleaning::Runs(kind)) continue;
+            const testsupport::CleanedText quick =
+                testsupport::CleanQuickly(std::string(text), options, kind);
+            if (quick.text != general.text || quick.lines != general.lines ||
+                quick.commentsRemoved != general.commentsRemoved ||
+                quick.linesRemoved != general.linesRemoved)
+                std::abort();
+        }
     }
     const std::string cleaned = FuzzFolder::Read(once);
     if (!options.numbers && cleaned != FuzzFolder::Read(twice)) std::abort();
