@@ -35,6 +35,12 @@ inline bool IsDoubleByteAt(std::string_view line, std::size_t at) {
     return (trail >= 0x40 && trail <= 0x7E) || (trail >= 0x80 && trail <= 0xFC);
 }
 
+// Whether a byte right after the digits of a number may make it a decimal
+// ("N5.5", "N5E3").
+inline bool MayGoOnAsDecimal(char c) {
+    return c == '.' || c == 'E' || c == 'e';
+}
+
 // Where a comment that starts at `at` ("(") ends: after its ")", or the end.
 std::size_t CommentEnd(std::string_view line, std::size_t at);
 

@@ -114,11 +114,12 @@ const char* JumpTargetSurvey::CommonLines(const char* at, const char* const end)
         for (; digitsEnd != lineEnd && IsDigit(*digitsEnd); ++digitsEnd)
             value = value * 10 + static_cast<std::uint64_t>(*digitsEnd - '0');
         if (digitsEnd - at - 1 > kMostDigits) break;
+        if (digitsEnd != lineEnd && MayGoOnAsDecimal(*digitsEnd)) break;
         if (digitsEnd != lineEnd && IsBlank(*digitsEnd)) {
             const char* afterBlanks = digitsEnd + 1;
             while (afterBlanks != lineEnd && IsBlank(*afterBlanks))
                 ++afterBlanks;
-            if (afterBlanks != lineEnd && IsDigit(*afterBlanks)) break;
+            if (afterBlanks != lineEnd && (IsDigit(*afterBlanks) || *afterBlanks == '.')) break;
         }
         if (std::binary_search(m_named.begin(), m_named.end(), value)) AddNumber(value, m_ordinal);
         ++m_ordinal;

@@ -220,12 +220,13 @@ const char* SequenceNumbering::EditCommonLines(const char* at, const char* const
         while (digitsEnd != lineEnd && IsDigit(*digitsEnd))
             ++digitsEnd;
         if (digitsEnd - at - 1 > kMostDigits) break;
+        if (digitsEnd != lineEnd && MayGoOnAsDecimal(*digitsEnd)) break;
         const char* rest = digitsEnd;
         if (digitsEnd != lineEnd && IsBlank(*digitsEnd)) {
             const char* afterBlanks = digitsEnd + 1;
             while (afterBlanks != lineEnd && IsBlank(*afterBlanks))
                 ++afterBlanks;
-            if (afterBlanks != lineEnd && IsDigit(*afterBlanks)) break;
+            if (afterBlanks != lineEnd && (IsDigit(*afterBlanks) || *afterBlanks == '.')) break;
             if (remove) rest = digitsEnd + 1;
         }
         // A line left empty takes the general path, which keeps it apart

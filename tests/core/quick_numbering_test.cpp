@@ -114,6 +114,14 @@ const char* const kLines[] = {
     "n5 G1",
     "N G1",
     "N#1 G1",
+    "N5.5 G1", // decimals: not plain numbers
+    "N5.",
+    "N5 .5",
+    "N5E3 X1",
+    "N5e-3",
+    "N5E",      // plain, as are the two after it
+    "N5END1",
+    "N5#1=2",
     " N5 G1",
     "/N5 G1",
     "G01 X1",

@@ -122,6 +122,35 @@ INSTANTIATE_TEST_SUITE_P(
                      "2: NUL ﾊﾞｲﾄがあるので、ここから後は書き出していません\n"}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// A number that goes on as a decimal is no plain number in any mode: left
+// alone whole and reported, and not counted; a "#" or a word after the
+// digits leaves it plain.
+constexpr const char* kDecimalNumbers =
+    "N5.5 G1\nN5. G1\nN5 .5 G1\nN5E3 G1\nn5e-3 G1\nN5#1=2\nN5END1\nG1\n";
+constexpr const char* kDecimalWarnings = "1: ｼｰｹﾝｽ番号が数字ではないので変更しません: N5.5\n"
+                                         "2: ｼｰｹﾝｽ番号が数字ではないので変更しません: N5.\n"
+                                         "3: ｼｰｹﾝｽ番号が数字ではないので変更しません: N5 .5\n"
+                                         "4: ｼｰｹﾝｽ番号が数字ではないので変更しません: N5E3\n"
+                                         "5: ｼｰｹﾝｽ番号が数字ではないので変更しません: n5e-3\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    DecimalNumbers, RenumberRules,
+    testing::Values(
+        RenumberCase{"All", Options(All), kDecimalNumbers,
+                     "N5.5 G1\nN5. G1\nN5 .5 G1\nN5E3 G1\nn5e-3 G1\nN10#1=2\nN20END1\nN30 G1\n",
+                     kDecimalWarnings},
+        RenumberCase{"Numbered", Options(Numbered), kDecimalNumbers,
+                     "N5.5 G1\nN5. G1\nN5 .5 G1\nN5E3 G1\nn5e-3 G1\nN10#1=2\nN20END1\nG1\n",
+                     kDecimalWarnings},
+        RenumberCase{"Remove", Options(Remove), kDecimalNumbers,
+                     "N5.5 G1\nN5. G1\nN5 .5 G1\nN5E3 G1\nn5e-3 G1\n#1=2\nEND1\nG1\n",
+                     kDecimalWarnings},
+        RenumberCase{"IsNoJumpTarget", Options(All), "N5.5 G1\nN6 GOTO5\n",
+                     "N5.5 G1\nN10 GOTO5\n",
+                     "1: ｼｰｹﾝｽ番号が数字ではないので変更しません: N5.5\n"
+                     "2: 飛び先のｼｰｹﾝｽ番号がありません: GOTO5\n"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 // Jumps name the first block of their program whose old number is theirs.
 INSTANTIATE_TEST_SUITE_P(
     Jumps, RenumberRules,
