@@ -26,28 +26,33 @@ class LineStopFinder final {
     const char* Find(const char* at, const char* end) const {
 #if defined(__SSE2__)
         for (; end - at >= 16; at += 16) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-            __m128i found = _mm_or_si128(_mm_cmpeq_epi8(bytes, m_cr), _mm_cmpeq_epi8(bytes, m_lf));
-            if (m_stops.jumpLetters) {
-                const __m128i folded = _mm_or_si128(bytes, m_lowerCase);
-                found = _mm_or_si128(
-                    found, _mm_or_si128(_mm_cmpeq_epi8(folded, m_o), _mm_cmpeq_epi8(folded, m_m)));
-            }
-            if (m_stops.commentOpeners)
-                found = _mm_or_si128(found, _mm_cmpeq_epi8(bytes, m_opener));
-            if (m_stops.controlBytes) {
-                const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(bytes, m_highestControl), bytes);
-                found = _mm_or_si128(found, _mm_andnot_si128(_mm_cmpeq_epi8(bytes, m_tab), low));
-                found = _mm_or_si128(found, _mm_cmpeq_epi8(bytes, m_del));
-            }
-            if (const int marks = _mm_movemask_epi8(found))
-                return at + __builtin_ctz(static_cast<unsigned>(marks));
+            if (const unsigned marks = Marks(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at))))
+                return at + __builtin_ctz(marks);
         }
 #endif
         while (at < end && !IsStop(*at))
             ++at;
         return at;
     }
+
+#if defined(__SSE2__)
+    // A bit for each CR, LF or stop byte of sixteen.
+    unsigned Marks(__m128i bytes) const {
+        __m128i found = _mm_or_si128(_mm_cmpeq_epi8(bytes, m_cr), _mm_cmpeq_epi8(bytes, m_lf));
+        if (m_stops.jumpLetters) {
+            const __m128i folded = _mm_or_si128(bytes, m_lowerCase);
+            found = _mm_or_si128(
+                found, _mm_or_si128(_mm_cmpeq_epi8(folded, m_o), _mm_cmpeq_epi8(folded, m_m)));
+        }
+        if (m_stops.commentOpeners) found = _mm_or_si128(found, _mm_cmpeq_epi8(bytes, m_opener));
+        if (m_stops.controlBytes) {
+            const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(bytes, m_highestControl), bytes);
+            found = _mm_or_si128(found, _mm_andnot_si128(_mm_cmpeq_epi8(bytes, m_tab), low));
+            found = _mm_or_si128(found, _mm_cmpeq_epi8(bytes, m_del));
+        }
+        return static_cast<unsigned>(_mm_movemask_epi8(found));
+    }
+#endif
 
   private:
     bool IsStop(char c) const {

@@ -77,6 +77,12 @@ class SequenceNumbering final {
     std::uint64_t NumberOf(std::uint64_t ordinal) const;
     // The same, reported when it is the first above the usual numbers.
     std::uint64_t NewNumber(std::uint64_t ordinal, std::int64_t lineNumber);
+    // The parts of EditCommonLines: runs of lines far enough from the
+    // text's end, and one line; nullptr when it takes none.
+    const char* EditLinesQuickly(const char* at, const char* end, std::int64_t& lineNumber,
+                                 ByteBuffer& out, const LineStopFinder& finder);
+    const char* EditCommonLine(const char* at, const char* end, std::int64_t& lineNumber,
+                               ByteBuffer& out, const LineStopFinder& finder);
     // The digits of the number of the block counted next.
     const DecimalCounter& NextNumber();
     [[gnu::noinline]] void SetNextNumber();
