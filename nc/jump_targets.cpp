@@ -99,6 +99,17 @@ void JumpTargetSurvey::Line(std::string_view line) {
     }
 }
 
+bool JumpTargetSurvey::StartAt(std::uint64_t program, std::uint64_t ordinal,
+                               NumberRecord& record) {
+    const std::vector<NumberRecord::Found> found = record.FirstOrdinals(m_named);
+    if (!record.complete()) return false;
+    m_program = program;
+    m_ordinal = ordinal;
+    for (const NumberRecord::Found& number : found)
+        AddNumber(number.value, number.ordinal);
+    return true;
+}
+
 const char* JumpTargetSurvey::CommonLines(const char* at, const char* const end) {
     // Digits that do not go on after blanks ("N1 0" is N10), few enough to
     // be read exactly: as ReadBlockStart reads them.

@@ -25,6 +25,18 @@ unsigned DigitMarks(__m128i bytes) {
         _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(value, _mm_set1_epi8(9)), value)));
 }
 
+// The value of 1 to 8 digits at `at`, with at least 8 bytes readable there:
+// pairs, fours and eights of digits added up in one word.
+std::uint64_t DigitsValue(const char* at, unsigned digits) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, at, sizeof word);
+    // The digits as the highest bytes, the first digit lowest among them.
+    word = (word - 0x3030303030303030) << (8 * (8 - digits));
+    word = (word * 10 + (word >> 8)) & 0x00FF00FF00FF00FF;
+    word = (word * 100 + (word >> 16)) & 0x0000FFFF0000FFFF;
+    return (word * 10000 + (word >> 32)) & 0xFFFFFFFF;
+}
+
 // Copies `size` bytes and up to 47 more, sixteen at a time: three chunks at
 // once for the common line, so that its length takes no branch.
 void CopyChunks(char* to, const char* from, std::size_t size) {
@@ -101,13 +113,17 @@ const char* SequenceNumbering::EditLinesQuickly(const char* at, const char* cons
     }
     // The first number above the usual ones is reported on its line.
     const std::uint64_t valueLimit = m_largeReported ? kLimit : kLargestUsualNumber + 1;
+    // The old numbers are recorded until the targets are known, read here
+    // when they have at most eight digits.
+    const bool recording = !m_targetsKnown && m_record.complete();
+    const unsigned mostDigits = recording ? 8 : 15;
     char* written = out.Room(kRoom);
     char* const writtenLimit = written + kRoom - kLongestLine - 64;
     std::uint64_t lines = 0;
     while (written < writtenLimit && end - at >= 64 && at[0] == 'N' && value < valueLimit) {
         const unsigned digits = static_cast<unsigned>(
             __builtin_ctz(~DigitMarks(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1)))));
-        if (digits == 0 || digits > 15) break;
+        if (digits == 0 || digits > mostDigits) break;
         const char* const digitsEnd = at + 1 + digits;
         const char* rest = digitsEnd;
         if (MayGoOnAsDecimal(*digitsEnd)) break;
@@ -120,9 +136,15 @@ const char* SequenceNumbering::EditLinesQuickly(const char* at, const char* cons
         }
         // The line's end is looked for from its start, apart from its number,
         // so that the next line's start waits on that search alone.
-        const char* const scanEnd = end - at > kLongestLine ? at + kLongestLine : end;
-        const char* const lineEnd = finder.Find(at, scanEnd);
-        if (lineEnd == scanEnd) break;
+        const char* const lastChunk = std::min(end - 16, at + kLongestLine);
+        const char* lineEnd = at;
+        unsigned marks = 0;
+        while ((marks = finder.Marks(_mm_loadu_si128(reinterpret_cast<const __m128i*>(lineEnd)))) ==
+                   0 &&
+               lineEnd < lastChunk)
+            lineEnd += 16;
+        if (marks == 0) break;
+        lineEnd += __builtin_ctz(marks);
         const char* next = lineEnd + 1;
         if (*lineEnd == '\r' && next != end && *next == '\n') {
             ++next;
@@ -145,6 +167,7 @@ const char* SequenceNumbering::EditLinesQuickly(const char* at, const char* cons
         if (end - next < 48) break;
         CopyChunks(to, rest, restSize);
         to += restSize;
+        if (recording) m_record.Add(DigitsValue(at + 1, digits), m_counter + lines - m_programBase);
         written = to;
         at = next;
         ++lines;
@@ -181,9 +204,10 @@ const char* SequenceNumbering::EditCommonLine(const char* at, const char* const 
         if (next == end || *next != '\n') return nullptr;
         ++next;
     }
-    const char* digitsEnd = at + 2;
-    while (digitsEnd != lineEnd && IsDigit(*digitsEnd))
-        ++digitsEnd;
+    std::uint64_t oldValue = 0;
+    const char* digitsEnd = at + 1;
+    for (; digitsEnd != lineEnd && IsDigit(*digitsEnd); ++digitsEnd)
+        oldValue = oldValue * 10 + static_cast<std::uint64_t>(*digitsEnd - '0');
     if (digitsEnd - at - 1 > kMostDigits) return nullptr;
     if (digitsEnd != lineEnd && MayGoOnAsDecimal(*digitsEnd)) return nullptr;
     const char* rest = digitsEnd;
@@ -223,6 +247,7 @@ const char* SequenceNumbering::EditCommonLine(const char* at, const char* const 
         std::memcpy(written, rest, restSize);
     }
     out.Advance(written + restSize);
+    if (!m_targetsKnown) m_record.Add(oldValue, m_counter - m_programBase);
     ++m_counter;
     if (remove) {
         ++m_report.numbersRemoved;

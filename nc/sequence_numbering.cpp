@@ -125,6 +125,7 @@ void SequenceNumbering::StartProgram() {
     if (m_options.restart) m_counter = 0;
     m_programBase = m_counter;
     m_programTargets = &m_targets.Of(m_program);
+    m_record.Clear();
 }
 
 std::uint64_t SequenceNumbering::NumberOf(std::uint64_t ordinal) const {
@@ -193,6 +194,7 @@ void SequenceNumbering::EditNumber(std::string_view line, const BlockStart& star
         out.Append(line);
         return;
     }
+    if (!m_targetsKnown && start.hasNumber) m_record.Add(word.value, m_counter - m_programBase);
     if (m_options.mode == NumberMode::Remove) {
         const bool kept = IsKeptTarget(word);
         ++m_counter;
