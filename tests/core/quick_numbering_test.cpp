@@ -153,6 +153,10 @@ TEST_P(QuickNumbering, EditsEachLineAsTheGeneralPath) {
                 ExpectSame(EditQuickly(text, GetParam()), EditLineByLine(text, GetParam()));
                 const std::string more = text + "N2 G1\r\nN3 G2\n";
                 ExpectSame(EditQuickly(more, GetParam()), EditLineByLine(more, GetParam()));
+                // Far enough from the text's end for runs of lines.
+                const std::string common = "N12 G01X1.Y-2.Z3.F100.\r\n";
+                const std::string amid = common + common + text + common + common + common;
+                ExpectSame(EditQuickly(amid, GetParam()), EditLineByLine(amid, GetParam()));
             }
         }
     }
