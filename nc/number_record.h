@@ -29,6 +29,19 @@ class NumberRecord final {
         }
         AddOther(value, ordinal);
     }
+    // For runs of blocks a quick path keeps in registers: the value that
+    // extends the record at the block after `ordinal` (the last added), and
+    // the step from it to the value after; kNone when no value would.
+    std::uint64_t NextValueAfter(std::uint64_t ordinal, std::uint64_t& step) const {
+        step = m_current.valueStep;
+        return m_nextOrdinal == ordinal + 1 ? m_nextValue : kNone;
+    }
+    // Adds the next `count` blocks, each the one NextValueAfter gave.
+    void Extend(std::uint64_t count) {
+        m_current.count += count;
+        m_nextValue += count * m_current.valueStep;
+        m_nextOrdinal += count;
+    }
     // For a new program.
     void Clear();
     // Whether every number added since Clear is kept.
@@ -51,9 +64,13 @@ class NumberRecord final {
 
     std::vector<Run> m_runs; // before m_current
     Run m_current;
-    // The block that extends m_current; none (kNone, which no block is)
-    // while it holds fewer than two numbers.
+  public:
+    // No value, nor ordinal, that is added.
     static constexpr std::uint64_t kNone = UINT64_MAX;
+
+  private:
+    // The block that extends m_current; none while it holds fewer than two
+    // numbers.
     std::uint64_t m_nextValue = kNone;
     std::uint64_t m_nextOrdinal = kNone;
     bool m_complete = true;

@@ -117,6 +117,10 @@ const char* SequenceNumbering::EditLinesQuickly(const char* at, const char* cons
     // when they have at most eight digits.
     const bool recording = !m_targetsKnown && m_record.complete();
     const unsigned mostDigits = recording ? 8 : 15;
+    // The record's run as far as it goes on line by line, in registers.
+    std::uint64_t recordStep = 0;
+    std::uint64_t recordNext = NumberRecord::kNone;
+    std::uint64_t recordExtended = 0;
     char* written = out.Room(kRoom);
     char* const writtenLimit = written + kRoom - kLongestLine - 64;
     std::uint64_t lines = 0;
@@ -167,7 +171,19 @@ const char* SequenceNumbering::EditLinesQuickly(const char* at, const char* cons
         if (end - next < 48) break;
         CopyChunks(to, rest, restSize);
         to += restSize;
-        if (recording) m_record.Add(DigitsValue(at + 1, digits), m_counter + lines - m_programBase);
+        if (recording) {
+            const std::uint64_t oldValue = DigitsValue(at + 1, digits);
+            if (oldValue == recordNext) {
+                recordNext += recordStep;
+                ++recordExtended;
+            } else {
+                m_record.Extend(recordExtended);
+                recordExtended = 0;
+                const std::uint64_t ordinal = m_counter + lines - m_programBase;
+                m_record.Add(oldValue, ordinal);
+                recordNext = m_record.NextValueAfter(ordinal, recordStep);
+            }
+        }
         written = to;
         at = next;
         ++lines;
@@ -177,6 +193,7 @@ const char* SequenceNumbering::EditLinesQuickly(const char* at, const char* cons
         }
     }
     out.Advance(written);
+    m_record.Extend(recordExtended);
     m_counter += lines;
     if (remove) {
         m_report.numbersRemoved += lines;
