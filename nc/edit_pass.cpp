@@ -117,9 +117,9 @@ class LinePass final {
     }
 
     void CopyLines(std::string_view lines) {
-        m_out.Append(lines);
+        const std::size_t lineEnds = AppendCountingLineEnds(lines, m_out);
         const bool ended = lines.back() == '\r' || lines.back() == '\n';
-        m_lineNumber += static_cast<std::int64_t>(CountLineEnds(lines)) + (ended ? 0 : 1);
+        m_lineNumber += static_cast<std::int64_t>(lineEnds) + (ended ? 0 : 1);
         m_lastLineEnded = ended;
         m_afterLoneCr = lines.back() == '\r';
     }
