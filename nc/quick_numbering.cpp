@@ -80,7 +80,14 @@ const char* SequenceNumbering::EditCommonLines(const char* at, const char* const
     const LineStopFinder finder(stops);
     for (;;) {
 #if defined(__SSE2__)
-        at = EditLinesQuickly(at, end, lineNumber, out, finder);
+        const bool recording = !m_targetsKnown && m_record.complete();
+        if (remove) {
+            at = recording ? EditLinesQuickly<true, true>(at, end, lineNumber, out, finder)
+                           : EditLinesQuickly<true, false>(at, end, lineNumber, out, finder);
+        } else {
+            at = recording ? EditLinesQuickly<false, true>(at, end, lineNumber, out, finder)
+                           : EditLinesQuickly<false, false>(at, end, lineNumber, out, finder);
+        }
 #endif
         const char* const next = EditCommonLine(at, end, lineNumber, out, finder);
         if (next == nullptr) return at;
@@ -93,19 +100,21 @@ const char* SequenceNumbering::EditCommonLines(const char* at, const char* const
 // one word; the output and the counts stay in registers until the run ends. It stops, leaving the line to
 // EditCommonLine, near the text's end, at a number of more than eight digits
 // or padded wider, or above the usual numbers before that was reported.
+// Made for each mode and whether the old numbers are recorded, so that the
+// loop asks neither.
+template <bool remove, bool recording>
 const char* SequenceNumbering::EditLinesQuickly(const char* at, const char* const end,
                                                 std::int64_t& lineNumber, ByteBuffer& out,
                                                 const LineStopFinder& finder) {
     using namespace packed_digits;
     constexpr std::ptrdiff_t kLongestLine = 4096;
     constexpr std::size_t kRoom = std::size_t{1} << 16;
-    const bool remove = m_options.mode == NumberMode::Remove;
     const int width = std::max(m_options.width, 0);
     const std::uint64_t step = m_options.step;
     std::uint64_t value = 0;
     std::uint64_t packed = 0;
     std::uint64_t packedStep = 0;
-    if (!remove) {
+    if constexpr (!remove) {
         value = NumberOf(m_counter - m_programBase);
         if (width > 8 || step >= kLimit || value >= kLimit) return at;
         packed = Pack(value);
@@ -115,8 +124,7 @@ const char* SequenceNumbering::EditLinesQuickly(const char* at, const char* cons
     const std::uint64_t valueLimit = m_largeReported ? kLimit : kLargestUsualNumber + 1;
     // The old numbers are recorded until the targets are known, read here
     // when they have at most eight digits.
-    const bool recording = !m_targetsKnown && m_record.complete();
-    const unsigned mostDigits = recording ? 8 : 15;
+    constexpr unsigned mostDigits = recording ? 8 : 15;
     // The record's run as far as it goes on line by line, in registers.
     std::uint64_t recordStep = 0;
     std::uint64_t recordNext = NumberRecord::kNone;
@@ -136,7 +144,7 @@ const char* SequenceNumbering::EditLinesQuickly(const char* at, const char* cons
             while (afterBlanks != end && IsBlank(*afterBlanks))
                 ++afterBlanks;
             if (afterBlanks == end || IsDigit(*afterBlanks) || *afterBlanks == '.') break;
-            if (remove) rest = digitsEnd + 1;
+            if constexpr (remove) rest = digitsEnd + 1;
         }
         // The line's end is looked for from its start, apart from its number,
         // so that the next line's start waits on that search alone.
@@ -159,7 +167,7 @@ const char* SequenceNumbering::EditLinesQuickly(const char* at, const char* cons
         // from a line ended by a lone CR.
         if (remove && rest == lineEnd) break;
         char* to = written;
-        if (!remove) {
+        if constexpr (!remove) {
             const int count = Count(packed, width);
             const std::uint64_t text = Text(packed, count);
             *to = 'N';
@@ -171,7 +179,7 @@ const char* SequenceNumbering::EditLinesQuickly(const char* at, const char* cons
         if (end - next < 48) break;
         CopyChunks(to, rest, restSize);
         to += restSize;
-        if (recording) {
+        if constexpr (recording) {
             const std::uint64_t oldValue = DigitsValue(at + 1, digits);
             if (oldValue == recordNext) {
                 recordNext += recordStep;
@@ -187,7 +195,7 @@ const char* SequenceNumbering::EditLinesQuickly(const char* at, const char* cons
         written = to;
         at = next;
         ++lines;
-        if (!remove) {
+        if constexpr (!remove) {
             value += step;
             if (value < kLimit) packed = Add(packed, packedStep);
         }
@@ -195,7 +203,7 @@ const char* SequenceNumbering::EditLinesQuickly(const char* at, const char* cons
     out.Advance(written);
     m_record.Extend(recordExtended);
     m_counter += lines;
-    if (remove) {
+    if constexpr (remove) {
         m_report.numbersRemoved += lines;
     } else {
         m_report.numbersWritten += lines;

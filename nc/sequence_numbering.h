@@ -83,6 +83,7 @@ class SequenceNumbering final {
     std::uint64_t NewNumber(std::uint64_t ordinal, std::int64_t lineNumber);
     // The parts of EditCommonLines: runs of lines far enough from the
     // text's end, and one line; nullptr when it takes none.
+    template <bool remove, bool recording>
     const char* EditLinesQuickly(const char* at, const char* end, std::int64_t& lineNumber,
                                  ByteBuffer& out, const LineStopFinder& finder);
     const char* EditCommonLine(const char* at, const char* end, std::int64_t& lineNumber,
