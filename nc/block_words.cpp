@@ -211,8 +211,9 @@ BlockStart ReadBlockStart(std::string_view line) {
     while (at < line.size() && line[at] == '(')
         at = SkipBlanks(line, CommentEnd(line, at));
     if (at == line.size()) return start;
-    // A number put before digits would take them in ("N10 5" is N105).
-    if (IsDigit(line[at])) {
+    // A number put before digits would take them in ("N10 5" is N105), and
+    // before a point it would be a decimal ("N10 .5" is N10.5).
+    if (IsDigit(line[at]) || line[at] == '.') {
         start.digitFirst = true;
         start.firstWord = at;
         return start;

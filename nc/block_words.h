@@ -55,9 +55,10 @@ struct SequenceWord {
 
 struct BlockStart {
     // Blank lines, "%" lines, program lines (O or ":"), lines holding only
-    // comments and lines whose first word begins with a digit never get a number.
+    // comments and lines whose first word begins with a digit or a point
+    // never get a number.
     bool numberable = false;
-    bool digitFirst = false;   // the first word begins with a digit
+    bool digitFirst = false;   // the first word begins with a digit or a point
     std::size_t firstWord = 0; // where, when it does
     bool programLine = false;
     std::size_t insertAt = 0; // where a missing number goes: after blanks and "/"

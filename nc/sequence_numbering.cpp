@@ -20,10 +20,11 @@ std::string Text(const char* message, std::string_view word) {
     return text;
 }
 
-// The digits a line begins with, as many as a message needs.
+// The digits a line begins with (after a point, if it begins with one), as
+// many as a message needs.
 std::string_view LeadingDigits(std::string_view line, std::size_t at) {
     constexpr std::size_t kShown = 20;
-    std::size_t end = at;
+    std::size_t end = line[at] == '.' ? at + 1 : at;
     while (end < line.size() && end - at < kShown && IsDigit(line[end]))
         ++end;
     return line.substr(at, end - at);
