@@ -148,13 +148,15 @@ const char* SequenceNumbering::EditLinesQuickly(const char* at, const char* cons
         }
         // The line's end is looked for from its start, apart from its number,
         // so that the next line's start waits on that search alone.
+        // Sixteen bytes are read at `lineEnd` while it is at most lastChunk.
         const char* const lastChunk = std::min(end - 16, at + kLongestLine);
         const char* lineEnd = at;
         unsigned marks = 0;
-        while ((marks = finder.Marks(_mm_loadu_si128(reinterpret_cast<const __m128i*>(lineEnd)))) ==
-                   0 &&
-               lineEnd < lastChunk)
+        for (;;) {
+            marks = finder.Marks(_mm_loadu_si128(reinterpret_cast<const __m128i*>(lineEnd)));
+            if (marks != 0 || lastChunk - lineEnd < 16) break;
             lineEnd += 16;
+        }
         if (marks == 0) break;
         lineEnd += __builtin_ctz(marks);
         const char* next = lineEnd + 1;
