@@ -72,6 +72,26 @@ std::size_t ExpressionEnd(std::string_view line, std::size_t at) {
     return at;
 }
 
+// Where a number whose digits end at `at` ends when it goes on as a decimal:
+// after blanks, a point and its digits, or an exponent right after the
+// digits (E, a sign, digits); `at` when it does not.
+std::size_t DecimalEnd(std::string_view line, std::size_t at) {
+    const std::size_t afterBlanks = SkipBlanks(line, at);
+    if (afterBlanks < line.size() && line[afterBlanks] == '.') {
+        std::size_t end = afterBlanks + 1;
+        while (end < line.size() && IsDigit(line[end]))
+            ++end;
+        return end;
+    }
+    if (at >= line.size() || (line[at] != 'E' && line[at] != 'e')) return at;
+    std::size_t end = at + 1;
+    if (end < line.size() && (line[end] == '+' || line[end] == '-')) ++end;
+    if (end == line.size() || !IsDigit(line[end])) return at;
+    while (end < line.size() && IsDigit(line[end]))
+        ++end;
+    return end;
+}
+
 // The value after an address letter at `letterEnd`: blanks, then digits.
 struct WordValue {
     std::size_t begin;
@@ -191,8 +211,9 @@ BlockStart ReadBlockStart(std::string_view line) {
     while (at < line.size() && line[at] == '(')
         at = SkipBlanks(line, CommentEnd(line, at));
     if (at == line.size()) return start;
-    // A number put before digits would take them in ("N10 5" is N105).
-    if (IsDigit(line[at])) {
+    // A number put before digits would take them in ("N10 5" is N105), and
+    // before a point it would be a decimal ("N10 .5" is N10.5).
+    if (IsDigit(line[at]) || line[at] == '.') {
         start.digitFirst = true;
         start.firstWord = at;
         return start;
@@ -205,6 +226,13 @@ BlockStart ReadBlockStart(std::string_view line) {
     word.begin = at;
     word.plain = value.plain;
     word.end = value.plain || value.end > value.begin ? value.end : at + 1;
+    if (value.plain) {
+        // "N5.5", "N5." and "N5E3" are read as decimals by a control: not
+        // plain, and left alone whole rather than cut after their digits.
+        const std::size_t decimalEnd = DecimalEnd(line, value.end);
+        word.plain = decimalEnd == value.end;
+        word.end = decimalEnd;
+    }
     word.value = value.value;
     word.blankEnd = word.end < line.size() && IsBlank(line[word.end]) ? word.end + 1 : word.end;
     return start;

@@ -35,6 +35,12 @@ inline bool IsDoubleByteAt(std::string_view line, std::size_t at) {
     return (trail >= 0x40 && trail <= 0x7E) || (trail >= 0x80 && trail <= 0xFC);
 }
 
+// Whether a byte right after the digits of a number may make it a decimal
+// ("N5.5", "N5E3").
+inline bool MayGoOnAsDecimal(char c) {
+    return c == '.' || c == 'E' || c == 'e';
+}
+
 // Where a comment that starts at `at` ("(") ends: after its ")", or the end.
 std::size_t CommentEnd(std::string_view line, std::size_t at);
 
@@ -49,9 +55,10 @@ struct SequenceWord {
 
 struct BlockStart {
     // Blank lines, "%" lines, program lines (O or ":"), lines holding only
-    // comments and lines whose first word begins with a digit never get a number.
+    // comments and lines whose first word begins with a digit or a point
+    // never get a number.
     bool numberable = false;
-    bool digitFirst = false;   // the first word begins with a digit
+    bool digitFirst = false;   // the first word begins with a digit or a point
     std::size_t firstWord = 0; // where, when it does
     bool programLine = false;
     std::size_t insertAt = 0; // where a missing number goes: after blanks and "/"

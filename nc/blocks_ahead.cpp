@@ -31,7 +31,10 @@ void BlocksAhead::Stop() noexcept {
 void BlocksAhead::ReadAhead() {
     for (;;) {
         std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [this] { return m_stop || m_filled - m_released < kSlots; });
+        // Once all slots are full, it waits for two to be free and then
+        // reads two blocks in a row: half as many wake-ups.
+        if (m_filled - m_released == kSlots)
+            m_changed.wait(lock, [this] { return m_stop || m_filled - m_released + 2 <= kSlots; });
         if (m_stop) return;
         Slot& slot = m_slots[m_filled % kSlots];
         lock.unlock();
@@ -63,7 +66,7 @@ bool BlocksAhead::Next(std::string_view& block) {
     std::unique_lock lock(m_mutex);
     if (m_holdsSlot) {
         ++m_released;
-        m_changed.notify_all();
+        if (m_filled - m_released + 2 == kSlots) m_changed.notify_all();
     }
     m_changed.wait(lock, [this] { return m_filled > m_taken; });
     const Slot& slot = m_slots[m_taken % kSlots];

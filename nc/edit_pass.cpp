@@ -24,11 +24,10 @@ void SurveyFile(const std::string& source, LineEditor& editor, const FormQuestio
                 const Progress& progress, std::uint64_t firstFrom = 0) {
     std::uint64_t shown = 0;
     std::uint64_t from = firstFrom;
-    do {
+    for (;;) {
         std::optional<NcReader> part;
         if (from > 0) part.emplace(source, from, UINT64_MAX);
         NcReader& reader = part ? *part : part.emplace(source, ask);
-        from = 0;
         BlocksAhead blocks(reader);
         std::string_view block;
         while (blocks.Next(block)) {
@@ -37,7 +36,9 @@ void SurveyFile(const std::string& source, LineEditor& editor, const FormQuestio
             if (progress) progress(shown, reader.fileSize());
             if (!more) break;
         }
-    } while (editor.EndSurvey());
+        if (!editor.EndSurvey()) return;
+        from = firstFrom > 0 && editor.LookOnFromStop() ? firstFrom : 0;
+    }
 }
 
 // The editing pass over the text, line by line, as it arrives in blocks of
@@ -116,9 +117,9 @@ class LinePass final {
     }
 
     void CopyLines(std::string_view lines) {
-        m_out.Append(lines);
+        const std::size_t lineEnds = AppendCountingLineEnds(lines, m_out);
         const bool ended = lines.back() == '\r' || lines.back() == '\n';
-        m_lineNumber += static_cast<std::int64_t>(CountLineEnds(lines)) + (ended ? 0 : 1);
+        m_lineNumber += static_cast<std::int64_t>(lineEnds) + (ended ? 0 : 1);
         m_lastLineEnded = ended;
         m_afterLoneCr = lines.back() == '\r';
     }

@@ -33,6 +33,10 @@ class LineEditor {
     // Makes Edit stop at the next line, for a survey now.
     virtual void StopAtNextLine() {}
     virtual bool GoesOn() const { return true; }
+    // Asked when that survey is to look once more, and its first look began
+    // at the line stopped at: whether the next look may begin there too, the
+    // edit having kept what the survey needs of the lines before it.
+    virtual bool LookOnFromStop() { return false; }
     // Appends the new text of a line and its terminator to `out` (nothing
     // when the line goes). `lineNumber` counts from 1.
     virtual void Edit(std::string_view line, std::string_view terminator, std::int64_t lineNumber,

@@ -99,6 +99,17 @@ void JumpTargetSurvey::Line(std::string_view line) {
     }
 }
 
+bool JumpTargetSurvey::StartAt(std::uint64_t program, std::uint64_t ordinal,
+                               NumberRecord& record) {
+    const std::vector<NumberRecord::Found> found = record.FirstOrdinals(m_named);
+    if (!record.complete()) return false;
+    m_program = program;
+    m_ordinal = ordinal;
+    for (const NumberRecord::Found& number : found)
+        AddNumber(number.value, number.ordinal);
+    return true;
+}
+
 const char* JumpTargetSurvey::CommonLines(const char* at, const char* const end) {
     // Digits that do not go on after blanks ("N1 0" is N10), few enough to
     // be read exactly: as ReadBlockStart reads them.
@@ -114,11 +125,12 @@ const char* JumpTargetSurvey::CommonLines(const char* at, const char* const end)
         for (; digitsEnd != lineEnd && IsDigit(*digitsEnd); ++digitsEnd)
             value = value * 10 + static_cast<std::uint64_t>(*digitsEnd - '0');
         if (digitsEnd - at - 1 > kMostDigits) break;
+        if (digitsEnd != lineEnd && MayGoOnAsDecimal(*digitsEnd)) break;
         if (digitsEnd != lineEnd && IsBlank(*digitsEnd)) {
             const char* afterBlanks = digitsEnd + 1;
             while (afterBlanks != lineEnd && IsBlank(*afterBlanks))
                 ++afterBlanks;
-            if (afterBlanks != lineEnd && IsDigit(*afterBlanks)) break;
+            if (afterBlanks != lineEnd && (IsDigit(*afterBlanks) || *afterBlanks == '.')) break;
         }
         if (std::binary_search(m_named.begin(), m_named.end(), value)) AddNumber(value, m_ordinal);
         ++m_ordinal;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "block_words.h"
+#include "number_record.h"
 
 #include <cstdint>
 #include <functional>
@@ -98,6 +99,11 @@ class JumpTargetSurvey final {
         : m_mode(mode), m_named(std::move(named)) {}
 
     void Line(std::string_view line);
+    // Starts the survey at the block with this ordinal of this program (its
+    // index from the file's start) instead of the file's first line, the
+    // blocks of that program before it given by the record; false, with
+    // nothing changed, when the record cannot give them.
+    bool StartAt(std::uint64_t program, std::uint64_t ordinal, NumberRecord& record);
     // The quick path of Line for runs of the common block, a plain sequence
     // number first and no O or M ("N12 G01X1."): looks at the lines at the
     // start of [at, end), a text of whole lines, as Line would, and returns
@@ -140,6 +146,11 @@ class JumpTargetFinder final {
     void Block(std::string_view text);
     // Ends the current look; true when the file is to be read once more.
     bool EndLook();
+    // After EndLook gave true: the look to come starts at a block, as
+    // JumpTargetSurvey::StartAt.
+    bool StartSurveyAt(std::uint64_t program, std::uint64_t ordinal, NumberRecord& record) {
+        return m_survey->StartAt(program, ordinal, record);
+    }
     // The targets found, once EndLook has returned false.
     JumpTargets Finish() &&;
 

@@ -26,28 +26,32 @@ class LineStopFinder final {
     const char* Find(const char* at, const char* end) const {
 #if defined(__SSE2__)
         for (; end - at >= 16; at += 16) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-            __m128i found = _mm_or_si128(_mm_cmpeq_epi8(bytes, m_cr), _mm_cmpeq_epi8(bytes, m_lf));
-            if (m_stops.jumpLetters) {
-                const __m128i folded = _mm_or_si128(bytes, m_lowerCase);
-                found = _mm_or_si128(
-                    found, _mm_or_si128(_mm_cmpeq_epi8(folded, m_o), _mm_cmpeq_epi8(folded, m_m)));
-            }
-            if (m_stops.commentOpeners)
-                found = _mm_or_si128(found, _mm_cmpeq_epi8(bytes, m_opener));
-            if (m_stops.controlBytes) {
-                const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(bytes, m_highestControl), bytes);
-                found = _mm_or_si128(found, _mm_andnot_si128(_mm_cmpeq_epi8(bytes, m_tab), low));
-                found = _mm_or_si128(found, _mm_cmpeq_epi8(bytes, m_del));
-            }
-            if (const int marks = _mm_movemask_epi8(found))
-                return at + __builtin_ctz(static_cast<unsigned>(marks));
+            if (const unsigned marks = Marks(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at))))
+                return at + __builtin_ctz(marks);
         }
 #endif
         while (at < end && !IsStop(*at))
             ++at;
         return at;
     }
+
+#if defined(__SSE2__)
+    // A bit for each CR, LF or stop byte of sixteen.
+    unsigned Marks(__m128i bytes) const {
+        __m128i found = _mm_or_si128(_mm_cmpeq_epi8(bytes, m_cr), _mm_cmpeq_epi8(bytes, m_lf));
+        // M, O, m and o, and no other byte, have all bits of "o" but those
+        // of 0x22.
+        if (m_stops.jumpLetters)
+            found = _mm_or_si128(found, _mm_cmpeq_epi8(_mm_or_si128(bytes, m_jumpBits), m_o));
+        if (m_stops.commentOpeners) found = _mm_or_si128(found, _mm_cmpeq_epi8(bytes, m_opener));
+        if (m_stops.controlBytes) {
+            const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(bytes, m_highestControl), bytes);
+            found = _mm_or_si128(found, _mm_andnot_si128(_mm_cmpeq_epi8(bytes, m_tab), low));
+            found = _mm_or_si128(found, _mm_cmpeq_epi8(bytes, m_del));
+        }
+        return static_cast<unsigned>(_mm_movemask_epi8(found));
+    }
+#endif
 
   private:
     bool IsStop(char c) const {
@@ -63,9 +67,8 @@ class LineStopFinder final {
 #if defined(__SSE2__)
     __m128i m_cr = _mm_set1_epi8('\r');
     __m128i m_lf = _mm_set1_epi8('\n');
-    __m128i m_lowerCase = _mm_set1_epi8(0x20);
+    __m128i m_jumpBits = _mm_set1_epi8(0x22);
     __m128i m_o = _mm_set1_epi8('o');
-    __m128i m_m = _mm_set1_epi8('m');
     __m128i m_opener = _mm_set1_epi8('(');
     __m128i m_highestControl = _mm_set1_epi8(0x1F);
     __m128i m_tab = _mm_set1_epi8('\t');

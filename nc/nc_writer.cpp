@@ -8,8 +8,9 @@
 namespace nc {
 namespace {
 
-// Written out in 1 MiB blocks: few system calls, little memory.
-constexpr std::size_t kFlushSize = std::size_t{1} << 20;
+// Written out in 256 KiB blocks, as large as the blocks read: few system
+// calls, and two buffers that stay in the cache and fault in few pages.
+constexpr std::size_t kFlushSize = std::size_t{1} << 18;
 
 } // namespace
 

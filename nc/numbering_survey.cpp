@@ -18,4 +18,10 @@ bool NumberingSurvey::EndSurvey() {
     return false;
 }
 
+bool NumberingSurvey::LookOnFromStop() {
+    if (!m_numbering || !m_numbering->stopped()) return false;
+    const SequenceNumbering::Position at = m_numbering->position();
+    return m_finder.StartSurveyAt(at.program, at.counter - at.programBase, m_numbering->record());
+}
+
 } // namespace nc

@@ -32,6 +32,10 @@ class NumberingSurvey final {
     bool EndSurvey();
     // Whether a numbering that stopped goes on after the survey.
     bool goesOn() const { return m_goesOn; }
+    // After EndSurvey gave true, for a first look that began at the line
+    // the numbering stopped at: whether the look to come may begin there
+    // too, the numbering having recorded what it needs of the lines before.
+    bool LookOnFromStop();
 
     SequenceNumbering& numbering() { return *m_numbering; }
     const SequenceNumbering& numbering() const { return *m_numbering; }

@@ -30,6 +30,7 @@ class RenumberEditor final : public LineEditor {
     bool Stopped() const override { return m_numbering.numbering().stopped(); }
     void StopAtNextLine() override { m_numbering.numbering().StopAtNextLine(); }
     bool GoesOn() const override { return m_numbering.goesOn(); }
+    bool LookOnFromStop() override { return m_numbering.LookOnFromStop(); }
 
     void Edit(std::string_view line, std::string_view terminator, std::int64_t lineNumber,
               ByteBuffer& out) override {

@@ -20,10 +20,11 @@ std::string Text(const char* message, std::string_view word) {
     return text;
 }
 
-// The digits a line begins with, as many as a message needs.
+// The digits a line begins with (after a point, if it begins with one), as
+// many as a message needs.
 std::string_view LeadingDigits(std::string_view line, std::size_t at) {
     constexpr std::size_t kShown = 20;
-    std::size_t end = at;
+    std::size_t end = line[at] == '.' ? at + 1 : at;
     while (end < line.size() && end - at < kShown && IsDigit(line[end]))
         ++end;
     return line.substr(at, end - at);
@@ -125,6 +126,7 @@ void SequenceNumbering::StartProgram() {
     if (m_options.restart) m_counter = 0;
     m_programBase = m_counter;
     m_programTargets = &m_targets.Of(m_program);
+    m_record.Clear();
 }
 
 std::uint64_t SequenceNumbering::NumberOf(std::uint64_t ordinal) const {
@@ -180,101 +182,6 @@ void SequenceNumbering::Edit(std::string_view line, std::int64_t lineNumber, Byt
     EditJumps(lineNumber, out);
 }
 
-// Mostly the number after the last one: worked out at once, in line.
-[[gnu::always_inline]] inline const DecimalCounter& SequenceNumbering::NextNumber() {
-    if (m_nextNumberKnown && m_nextNumberCounter + 1 == m_counter && m_nextNumber.Next()) {
-        m_nextNumberCounter = m_counter;
-    } else if (!m_nextNumberKnown || m_nextNumberCounter != m_counter) {
-        SetNextNumber();
-    }
-    return m_nextNumber;
-}
-
-void SequenceNumbering::SetNextNumber() {
-    m_nextNumber.Set(NumberOf(m_counter - m_programBase));
-    m_nextNumberKnown = true;
-    m_nextNumberCounter = m_counter;
-}
-
-const char* SequenceNumbering::EditCommonLines(const char* at, const char* const end,
-                                               std::int64_t& lineNumber, ByteBuffer& out,
-                                               LineStops stops) {
-    // "N" and digits that do not go on after blanks ("N1 0" is N10), few
-    // enough to be read exactly: as ReadBlockStart reads them.
-    constexpr std::ptrdiff_t kMostDigits = 18;
-    constexpr std::size_t kChunk = 16;
-    const bool remove = m_options.mode == NumberMode::Remove;
-    // Only a program without targets has none to keep.
-    if (m_stopAtNextLine || (remove && !m_programTargets->empty())) return at;
-    stops.jumpLetters = m_targets.mayHoldJumps();
-    const LineStopFinder finder(stops);
-    while (end - at >= 2 && at[0] == 'N' && IsDigit(at[1])) {
-        const char* const lineEnd = finder.Find(at, end);
-        if (lineEnd == end || (*lineEnd != '\r' && *lineEnd != '\n')) break;
-        const char* next = lineEnd + 1;
-        if (*lineEnd == '\r') {
-            if (next == end || *next != '\n') break;
-            ++next;
-        }
-        const char* digitsEnd = at + 2;
-        while (digitsEnd != lineEnd && IsDigit(*digitsEnd))
-            ++digitsEnd;
-        if (digitsEnd - at - 1 > kMostDigits) break;
-        const char* rest = digitsEnd;
-        if (digitsEnd != lineEnd && IsBlank(*digitsEnd)) {
-            const char* afterBlanks = digitsEnd + 1;
-            while (afterBlanks != lineEnd && IsBlank(*afterBlanks))
-                ++afterBlanks;
-            if (afterBlanks != lineEnd && IsDigit(*afterBlanks)) break;
-            if (remove) rest = digitsEnd + 1;
-        }
-        // A line left empty takes the general path, which keeps it apart
-        // from a line ended by a lone CR.
-        if (remove && rest == lineEnd) break;
-        const DecimalCounter* number = nullptr;
-        if (!remove) {
-            number = &NextNumber();
-            // The first number above the usual ones is reported there.
-            if (number->value() > kLargestUsualNumber && !m_largeReported) break;
-        }
-        // The rest of the line and its terminator, copied sixteen bytes at a
-        // time when the text goes on far enough to be read so.
-        const auto restSize = static_cast<std::size_t>(next - rest);
-        const std::size_t numberSize =
-            remove
-                ? 0
-                : 1 + std::max<std::size_t>(number->digits().size(),
-                                            static_cast<std::size_t>(std::max(m_options.width, 0)));
-        char* written = out.Room(numberSize + restSize + 2 * kChunk);
-        if (!remove) {
-            *written++ = 'N';
-            for (int pad = m_options.width - static_cast<int>(number->digits().size()); pad > 0;
-                 --pad)
-                *written++ = '0';
-            // Byte by byte: the digits were just written so, and a wider read
-            // would wait for those writes to land.
-            for (const char digit : number->digits())
-                *written++ = digit;
-        }
-        if (static_cast<std::size_t>(end - rest) >= restSize + kChunk) {
-            for (std::size_t copied = 0; copied < restSize; copied += kChunk)
-                std::memcpy(written + copied, rest + copied, kChunk);
-        } else {
-            std::memcpy(written, rest, restSize);
-        }
-        out.Advance(written + restSize);
-        ++m_counter;
-        if (remove) {
-            ++m_report.numbersRemoved;
-        } else {
-            ++m_report.numbersWritten;
-        }
-        ++lineNumber;
-        at = next;
-    }
-    return at;
-}
-
 void SequenceNumbering::EditNumber(std::string_view line, const BlockStart& start,
                                    std::int64_t lineNumber, ByteBuffer& out) {
     const SequenceWord& word = start.number;
@@ -288,6 +195,7 @@ void SequenceNumbering::EditNumber(std::string_view line, const BlockStart& star
         out.Append(line);
         return;
     }
+    if (!m_targetsKnown && start.hasNumber) m_record.Add(word.value, m_counter - m_programBase);
     if (m_options.mode == NumberMode::Remove) {
         const bool kept = IsKeptTarget(word);
         ++m_counter;

@@ -6,6 +6,7 @@
 #include "edit_report.h"
 #include "jump_targets.h"
 #include "line_stops.h"
+#include "number_record.h"
 
 #include <cstdint>
 #include <string>
@@ -64,6 +65,9 @@ class SequenceNumbering final {
     // Stops at the next line.
     void StopAtNextLine() { m_stopAtNextLine = true; }
     Position position() const { return {m_program, m_counter, m_programBase, m_largeReported}; }
+    // Begun without the targets: the old numbers of the current program's
+    // blocks so far.
+    NumberRecord& record() { return m_record; }
     // Goes on from where a numbering begun without the targets stopped;
     // false when the lines it numbered would come out otherwise (a number
     // it removed is one to keep), so that the edit has to start over.
@@ -77,6 +81,13 @@ class SequenceNumbering final {
     std::uint64_t NumberOf(std::uint64_t ordinal) const;
     // The same, reported when it is the first above the usual numbers.
     std::uint64_t NewNumber(std::uint64_t ordinal, std::int64_t lineNumber);
+    // The parts of EditCommonLines: runs of lines far enough from the
+    // text's end, and one line; nullptr when it takes none.
+    template <bool remove, bool recording>
+    const char* EditLinesQuickly(const char* at, const char* end, std::int64_t& lineNumber,
+                                 ByteBuffer& out, const LineStopFinder& finder);
+    const char* EditCommonLine(const char* at, const char* end, std::int64_t& lineNumber,
+                               ByteBuffer& out, const LineStopFinder& finder);
     // The digits of the number of the block counted next.
     const DecimalCounter& NextNumber();
     [[gnu::noinline]] void SetNextNumber();
@@ -101,6 +112,7 @@ class SequenceNumbering final {
     std::uint64_t m_nextNumberCounter = 0; // the counter m_nextNumber is for
     bool m_stopAtNextLine = false;
     bool m_stopped = false;
+    NumberRecord m_record; // while the targets are not known
     ByteBuffer m_numbered;
     std::string m_number;
     std::vector<JumpSite> m_jumps;

@@ -5,7 +5,13 @@
 
 namespace nc {
 
-std::size_t CountLineEnds(std::string_view text) {
+namespace {
+
+// Counts the line ends of a text, handing each chunk of sixteen bytes read
+// to `each` (with its offset in the text); the bytes after the last chunk are
+// not handed over.
+template <typename EachChunk>
+std::size_t CountLineEndsByChunk(std::string_view text, EachChunk each) {
     const char* at = text.data();
     const char* const end = at + text.size();
     std::size_t count = 0;
@@ -20,6 +26,7 @@ std::size_t CountLineEnds(std::string_view text) {
         __m128i sums = zero;
         for (int chunks = 0; chunks < 255 && end - at >= 16; ++chunks, at += 16) {
             const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+            each(static_cast<std::size_t>(at - text.data()), bytes);
             const __m128i crs = _mm_cmpeq_epi8(bytes, cr);
             const __m128i afterCr =
                 _mm_or_si128(_mm_slli_si128(crs, 1), _mm_srli_si128(lastCrs, 15));
@@ -38,6 +45,26 @@ std::size_t CountLineEnds(std::string_view text) {
     std::string_view line;
     while (lines.Next(line))
         count += lines.terminated() ? 1 : 0;
+    return count;
+}
+
+} // namespace
+
+std::size_t CountLineEnds(std::string_view text) {
+    return CountLineEndsByChunk(text, [](std::size_t, auto) {});
+}
+
+std::size_t AppendCountingLineEnds(std::string_view text, ByteBuffer& out) {
+    char* const written = out.Room(text.size());
+    std::size_t chunked = 0;
+    const std::size_t count = CountLineEndsByChunk(text, [&](std::size_t offset, auto bytes) {
+#if defined(__SSE2__)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(written + offset), bytes);
+#endif
+        chunked = offset + 16;
+    });
+    std::memcpy(written + chunked, text.data() + chunked, text.size() - chunked);
+    out.Advance(written + text.size());
     return count;
 }
 

@@ -50,6 +50,8 @@ inline const char* FindLastLineBreak(const char* begin, const char* end) {
 
 // The line terminators of a text: CR LF, a lone CR and a lone LF each count once.
 std::size_t CountLineEnds(std::string_view text);
+// Appends the text to `out` as it counts its line terminators, in one pass.
+std::size_t AppendCountingLineEnds(std::string_view text, ByteBuffer& out);
 
 // Walks a text of whole lines: CR LF, a lone CR and a lone LF end a line, and
 // the last line may have no terminator. A CR at the very end is a lone CR.

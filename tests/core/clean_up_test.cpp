@@ -91,6 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
         CleanCase{"Comments", "c", "G0 (A) X1\n(ONLY)\n  (B)  \nX2(open\n\nY(1)(2)3\n",
                   "G0  X1\nX2\n\nY3\n"},
         CleanCase{"Numbers", "n", "N5 G0\nN6 GOTO5\nN7  X1\n", "N5 G0\nGOTO5\n X1\n"},
+        CleanCase{"DecimalNumbersStay", "n", "N5.5 G0\r\nN6. X1\r\nN7E3\r\nN8 Y1\r\n",
+                  "N5.5 G0\r\nN6. X1\r\nN7E3\r\nY1\r\n"},
         CleanCase{"NoBlanks", "0", "  G0  X1 (A  B)\t\nO1 (P)\n", "G0X1(A  B)\nO1(P)\n"},
         CleanCase{"OneBlankBetweenWords", "1",
                   "  G0  X1(A  B) Y2\t\nG01X10Y-5.F100\nIF[#1GT2]GOTO5\n#1=#2+1\nN10G01\n"

@@ -114,6 +114,14 @@ const char* const kLines[] = {
     "n5 G1",
     "N G1",
     "N#1 G1",
+    "N5.5 G1", // decimals: not plain numbers
+    "N5.",
+    "N5 .5",
+    "N5E3 X1",
+    "N5e-3",
+    "N5E",      // plain, as are the two after it
+    "N5END1",
+    "N5#1=2",
     " N5 G1",
     "/N5 G1",
     "G01 X1",
@@ -145,6 +153,10 @@ TEST_P(QuickNumbering, EditsEachLineAsTheGeneralPath) {
                 ExpectSame(EditQuickly(text, GetParam()), EditLineByLine(text, GetParam()));
                 const std::string more = text + "N2 G1\r\nN3 G2\n";
                 ExpectSame(EditQuickly(more, GetParam()), EditLineByLine(more, GetParam()));
+                // Far enough from the text's end for runs of lines.
+                const std::string common = "N12 G01X1.Y-2.Z3.F100.\r\n";
+                const std::string amid = common + common + text + common + common + common;
+                ExpectSame(EditQuickly(amid, GetParam()), EditLineByLine(amid, GetParam()));
             }
         }
     }
@@ -241,6 +253,96 @@ TEST_P(QuickNumberingFile, WritesWhatEditWritesLineByLine) {
 INSTANTIATE_TEST_SUITE_P(Options, QuickNumberingFile,
                          testing::Values(Options(All), Options(Remove),
                                          Options(Numbered, 1, 1, 4)));
+
+// The targets surveyed first, the whole text looked through, and then every
+// line through Edit: what the edit pass writes and warns, however it gets
+// there (beginning before the survey, the old numbers recorded or not).
+Edited SurveyedThenEdited(const std::string& text, const nc::RenumberOptions& options) {
+    nc::JumpTargetFinder finder(options.mode);
+    finder.Block(text);
+    if (finder.EndLook()) {
+        finder.Block(text);
+        finder.EndLook();
+    }
+    nc::EditReport report;
+    nc::SequenceNumbering numbering(options, std::move(finder).Finish(), report);
+    nc::ByteBuffer out;
+    nc::TextLines lines(text);
+    std::string_view line;
+    std::int64_t lineNumber = 0;
+    while (lines.Next(line)) {
+        numbering.Edit(line, ++lineNumber, out);
+        const char* lineEnd = line.data() + line.size();
+        out.Append(std::string_view(lineEnd, static_cast<std::size_t>(lines.position() - lineEnd)));
+    }
+    return Result(out, report);
+}
+
+// Programs of common lines whose numbers rise by steps, repeat, fall back
+// and skip, with unnumbered and not plain ones among them, and jumps to
+// numbers early and late.
+std::string ProgramsWithLateJumps(unsigned seed) {
+    std::mt19937 random(seed);
+    std::string text;
+    std::uint64_t number = 1;
+    std::vector<std::uint64_t> seen; // in the program, for jumps back
+    bool alternate = false;
+    while (text.size() < 400000) {
+        // The first jump is met late in a long program, whose numbers the
+        // edit recorded before it; programs and jumps follow.
+        const auto kind = random() % 1000;
+        const bool late = text.size() > 300000;
+        if (random() % 200 == 0) alternate = !alternate;
+        if (kind < 2 && (text.size() < 100000 || text.size() > 350000)) {
+            text += "O" + std::to_string(random() % 9000) + "\r\n";
+            seen.clear();
+        } else if (kind < 6 && late) {
+            const std::uint64_t target =
+                seen.empty() || random() % 4 == 0 ? random() % 40 : seen[random() % seen.size()];
+            const char* const jumps[] = {"GOTO", "M99 P", "IF[#1GT2]GOTO", "M97 P"};
+            text += "N" + std::to_string(number) + " " + jumps[random() % 4] +
+                    std::to_string(target) + "\r\n";
+        } else if (kind < 20 || (alternate && seen.size() % 2 == 1 && kind < 500)) {
+            // Unnumbered blocks, now and then or every other block, and not
+            // plain numbers.
+            text += kind < 12 || kind >= 20 ? "G01X1.Y2.\r\n" : "N5.5 X1\r\n";
+            if (kind >= 20) seen.push_back(number);
+        } else {
+            // Numbers of one to ten digits: the quick path reads up to eight in one word.
+            if (kind < 40) {
+                std::uint64_t limit = 10;
+                for (auto digits = random() % 10; digits > 0; --digits)
+                    limit *= 10;
+                number = std::uniform_int_distribution<std::uint64_t>(0, limit - 1)(random);
+            }
+            text += "N" + std::to_string(number) + " G01X" + std::to_string(random() % 999) +
+                    ".Y-2.5Z3.F100.\r\n";
+            if (seen.size() < 1000) seen.push_back(number);
+            number += kind < 500 ? 1 : kind < 900 ? 10 : random() % 3;
+        }
+    }
+    return text;
+}
+
+class LateJumps : public testing::TestWithParam<nc::RenumberOptions> {};
+
+TEST_P(LateJumps, GiveWhatTheSurveyFirstGives) {
+    for (unsigned seed = 1; seed <= 4; ++seed) {
+        const std::string text = ProgramsWithLateJumps(seed);
+        TempDir dir;
+        const std::string source = dir.Write("PART.NC", text);
+        nc::EditReport report;
+        nc::Renumber(source, dir.File("OUT.NC"), GetParam(), {}, report);
+        nc::ByteBuffer out;
+        out.Append(ReadFile(dir.File("OUT.NC")));
+        ExpectSame(Result(out, report), SurveyedThenEdited(text, GetParam()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, LateJumps,
+                         testing::Values(Options(All), Options(Numbered), Options(Remove),
+                                         Options(All, 1, 1, 4),
+                                         nc::RenumberOptions{All, 10, 10, 0, false}));
 
 // The survey's quick path finds the targets that Line finds line by line.
 std::vector<std::vector<nc::JumpTargets::Target>> Targets(nc::JumpTargets targets,

@@ -122,6 +122,39 @@ INSTANTIATE_TEST_SUITE_P(
                      "2: NUL ﾊﾞｲﾄがあるので、ここから後は書き出していません\n"}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// A number that goes on as a decimal is no plain number in any mode: left
+// alone whole and reported, and not counted; a "#" or a word after the
+// digits leaves it plain.
+constexpr const char* kDecimalNumbers =
+    "N5.5 G1\nN5. G1\nN5 .5 G1\nN5E3 G1\nn5e-3 G1\nN5#1=2\nN5END1\nG1\n";
+constexpr const char* kDecimalWarnings = "1: ｼｰｹﾝｽ番号が数字ではないので変更しません: N5.5\n"
+                                         "2: ｼｰｹﾝｽ番号が数字ではないので変更しません: N5.\n"
+                                         "3: ｼｰｹﾝｽ番号が数字ではないので変更しません: N5 .5\n"
+                                         "4: ｼｰｹﾝｽ番号が数字ではないので変更しません: N5E3\n"
+                                         "5: ｼｰｹﾝｽ番号が数字ではないので変更しません: n5e-3\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    DecimalNumbers, RenumberRules,
+    testing::Values(
+        RenumberCase{"All", Options(All), kDecimalNumbers,
+                     "N5.5 G1\nN5. G1\nN5 .5 G1\nN5E3 G1\nn5e-3 G1\nN10#1=2\nN20END1\nN30 G1\n",
+                     kDecimalWarnings},
+        RenumberCase{"Numbered", Options(Numbered), kDecimalNumbers,
+                     "N5.5 G1\nN5. G1\nN5 .5 G1\nN5E3 G1\nn5e-3 G1\nN10#1=2\nN20END1\nG1\n",
+                     kDecimalWarnings},
+        RenumberCase{"Remove", Options(Remove), kDecimalNumbers,
+                     "N5.5 G1\nN5. G1\nN5 .5 G1\nN5E3 G1\nn5e-3 G1\n#1=2\nEND1\nG1\n",
+                     kDecimalWarnings},
+        RenumberCase{"LineBeginningWithAPointGetsNone", Options(All), ".5 G1\n(C) .X1\nG1\n",
+                     ".5 G1\n(C) .X1\nN10 G1\n",
+                     "1: 先頭が数字の行にはｼｰｹﾝｽ番号を付けません: .5\n"
+                     "2: 先頭が数字の行にはｼｰｹﾝｽ番号を付けません: .\n"},
+        RenumberCase{"IsNoJumpTarget", Options(All), "N5.5 G1\nN6 GOTO5\n",
+                     "N5.5 G1\nN10 GOTO5\n",
+                     "1: ｼｰｹﾝｽ番号が数字ではないので変更しません: N5.5\n"
+                     "2: 飛び先のｼｰｹﾝｽ番号がありません: GOTO5\n"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 // Jumps name the first block of their program whose old number is theirs.
 INSTANTIATE_TEST_SUITE_P(
     Jumps, RenumberRules,
@@ -233,7 +266,7 @@ std::string RandomProgram(unsigned seed) {
     std::mt19937 random(seed);
     const auto pick = [&random](int n) { return static_cast<int>(random() % n); };
     const char* const ends[] = {"\r\n", "\n", "\r"};
-    const char* const words[] = {"G01X1.", "M99", "#1=2", "(C N3)", "Y-2", "M97"};
+    const char* const words[] = {"G01X1.", "M99", "#1=2", "(C N3)", "Y-2", "M97", ".5", "E3"};
     std::string text;
     for (int line = 0; line < 400; ++line) {
         switch (pick(12)) {
@@ -254,7 +287,7 @@ std::string RandomProgram(unsigned seed) {
             break;
         default:
             if (pick(3) != 0) text += "N" + std::to_string(pick(60) * 5) + (pick(2) ? " " : "");
-            text += words[pick(6)];
+            text += words[pick(8)];
         }
         text += ends[pick(3)];
     }

@@ -3,10 +3,47 @@
 #include "nc_error.h"
 #include "renumber.h"
 
+#include "jump_targets.h"
+#include "sequence_numbering.h"
+#include "text_lines.h"
+
 #include <cstdlib>
 
-// Any bytes renumber in any mode; renumbering the result again with the same
-// settings gives it back unchanged. (Removing numbers is left out of that: a
+namespace {
+
+// What renumbering writes, the slow way: the targets surveyed over the whole
+// text first, then every line through Edit, and a line written as a bare LF
+// after one ended by a lone CR ended by a CR instead.
+std::string SurveyedThenEdited(std::string_view text, const nc::RenumberOptions& options) {
+    nc::JumpTargetFinder finder(options.mode);
+    finder.Block(text);
+    if (finder.EndLook()) {
+        finder.Block(text);
+        finder.EndLook();
+    }
+    nc::EditReport report;
+    nc::SequenceNumbering numbering(options, std::move(finder).Finish(), report);
+    nc::ByteBuffer out;
+    nc::TextLines lines(text);
+    std::string_view line;
+    std::int64_t lineNumber = 0;
+    bool afterLoneCr = false;
+    while (lines.Next(line)) {
+        const std::size_t before = out.size();
+        numbering.Edit(line, ++lineNumber, out);
+        const char* lineEnd = line.data() + line.size();
+        std::string_view terminator(lineEnd, static_cast<std::size_t>(lines.position() - lineEnd));
+        if (afterLoneCr && out.size() == before && terminator == "\n") terminator = "\r";
+        out.Append(terminator);
+        if (out.size() > before) afterLoneCr = out.view().back() == '\r';
+    }
+    return std::string(out.view());
+}
+
+} // namespace
+
+// Any bytes renumber in any mode as the slow way does; renumbering the result
+// again with the same settings gives it back unchanged. (Removing numbers is left out of that: a
 // block "N5 N6" loses N5 the first time and N6, now its first word, the next.)
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
     if (size < 2) return 0;
@@ -33,5 +70,10 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     }
     const bool stable = options.mode != nc::NumberMode::Remove;
     if (stable && FuzzFolder::Read(once) != FuzzFolder::Read(twice)) std::abort();
+    // The quick paths and the numbers recorded before the targets are known
+    // give what the slow way gives; the text ends at its first NUL.
+    std::string_view text(reinterpret_cast<const char*>(data) + 2, size - 2);
+    text = text.substr(0, text.find('\0'));
+    if (!text.empty() && FuzzFolder::Read(once) != SurveyedThenEdited(text, options)) std::abort();
     return 0;
 }
