@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "clean_steps.h"
 #include "clean_up.h"
 #include "nc_error.h"
 #include "temp_dir.h"
@@ -24,43 +25,7 @@ Cleaned CleanText(const std::string& text, const nc::CleanOptions& options) {
     return result;
 }
 
-// The options from letters: t control bytes, c comments, n numbers, 0 / 1 no
-// or one blank, u upper case, b blank lines, r CR LF, l LF.
-nc::CleanOptions Steps(std::string_view letters) {
-    nc::CleanOptions options;
-    for (const char letter : letters) {
-        switch (letter) {
-        case 't':
-            options.controlBytes = true;
-            break;
-        case 'c':
-            options.comments = true;
-            break;
-        case 'n':
-            options.numbers = true;
-            break;
-        case '0':
-            options.blanks = nc::BlankRule::None;
-            break;
-        case '1':
-            options.blanks = nc::BlankRule::One;
-            break;
-        case 'u':
-            options.upperCase = true;
-            break;
-        case 'b':
-            options.blankLines = true;
-            break;
-        case 'r':
-            options.lineEnds = nc::LineEnd::CrLf;
-            break;
-        case 'l':
-            options.lineEnds = nc::LineEnd::Lf;
-            break;
-        }
-    }
-    return options;
-}
+using testsupport::CleanSteps;
 
 struct CleanCase {
     const char* name;
@@ -77,7 +42,7 @@ class CleanRules : public testing::TestWithParam<CleanCase> {};
 
 TEST_P(CleanRules, WritesTheExpectedBytes) {
     const CleanCase& c = GetParam();
-    EXPECT_EQ(CleanText(c.input, Steps(c.steps)).text, c.expected);
+    EXPECT_EQ(CleanText(c.input, CleanSteps(c.steps)).text, c.expected);
 }
 
 const std::string kMixed = "G0 x1 (a  b)\r\n\n  \rN5\t\x83\x61 (\x83\x65)\r\n%";
@@ -128,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(CleanUp, NumbersKeepJumpTargetsAndReportThem) {
-    const auto result = CleanText("N5 G0\nN6 G1\nIF[#1EQ1]GOTO5\nGOTO8\n", Steps("n"));
+    const auto result = CleanText("N5 G0\nN6 G1\nIF[#1EQ1]GOTO5\nGOTO8\n", CleanSteps("n"));
     EXPECT_EQ(result.text, "N5 G0\nG1\nIF[#1EQ1]GOTO5\nGOTO8\n");
     ASSERT_EQ(result.report.warnings.size(), 2u);
     EXPECT_EQ(result.report.warnings[0].line, 1);
@@ -140,7 +105,7 @@ TEST(CleanUp, NumbersKeepJumpTargetsAndReportThem) {
 // The text ends at its first NUL byte, as for the conversions: what follows
 // is not written, and the report says from which line.
 TEST(CleanUp, TextEndingAtANulIsReported) {
-    const auto result = CleanText(std::string("G0 (A)\nG1\0 X1\nG2\n", 16), Steps("tc"));
+    const auto result = CleanText(std::string("G0 (A)\nG1\0 X1\nG2\n", 16), CleanSteps("tc"));
     EXPECT_EQ(result.text, "G0 \nG1");
     ASSERT_EQ(result.report.warnings.size(), 1u);
     EXPECT_EQ(result.report.warnings[0].line, 2);
@@ -158,7 +123,7 @@ TEST(CleanUp, RunsOfUnchangedLinesKeepTheirBytesAndNumbers) {
     for (int i = 0; i < 3000; ++i)
         expected += i % 700 == 0 ? "G1 \r" : i % 3 == 0 ? "G1 X1.\r\n" : "G0\tY2.\n";
     expected += "G2";
-    const auto result = CleanText(text, Steps("tcu"));
+    const auto result = CleanText(text, CleanSteps("tcu"));
     EXPECT_EQ(result.text, expected);
     ASSERT_EQ(result.report.warnings.size(), 1u);
     EXPECT_EQ(result.report.warnings[0].line, 3001);
@@ -166,7 +131,7 @@ TEST(CleanUp, RunsOfUnchangedLinesKeepTheirBytesAndNumbers) {
 }
 
 TEST(CleanUp, ReportsWhatWentAway) {
-    const auto result = CleanText("(A)\nG0(B)(C)\n\n", Steps("cb"));
+    const auto result = CleanText("(A)\nG0(B)(C)\n\n", CleanSteps("cb"));
     EXPECT_EQ(result.text, "G0\n");
     EXPECT_EQ(result.report.commentsRemoved, 3u);
     EXPECT_EQ(result.report.linesRemoved, 2u);
@@ -176,15 +141,15 @@ TEST(CleanUp, NeverWritesOverItsSource) {
     TempDir dir;
     const std::string source = dir.Write("PART.NC", "G0 (A)\n");
     nc::EditReport report;
-    EXPECT_THROW(nc::CleanUp(source, source, Steps("c"), {}, report), nc::NcError);
+    EXPECT_THROW(nc::CleanUp(source, source, CleanSteps("c"), {}, report), nc::NcError);
     EXPECT_EQ(ReadFile(source), "G0 (A)\n");
 }
 
 TEST(CleanUp, EveryStepTwiceGivesTheSameFile) {
     const std::string text = "\x01n5 g0  x1(c)\r\n(only)\r\n\r\nN6 IF[#1GT2]GOTO5\r\ng01x1.y2\n";
-    const auto once = CleanText(text, Steps("tcn1ubr"));
+    const auto once = CleanText(text, CleanSteps("tcn1ubr"));
     EXPECT_EQ(once.text, "N5 G0 X1\r\nIF[#1GT2] GOTO5\r\nG01 X1. Y2\r\n");
-    EXPECT_EQ(CleanText(once.text, Steps("tcn1ubr")).text, once.text);
+    EXPECT_EQ(CleanText(once.text, CleanSteps("tcn1ubr")).text, once.text);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "clean_paths.h"
+#include "clean_steps.h"
 #include "clean_up.h"
 #include "temp_dir.h"
 
@@ -14,40 +15,7 @@ using testsupport::CleanedText;
 using testsupport::CleanLineByLine;
 using testsupport::CleanQuickly;
 
-// The options from letters: t control bytes, c comments, 0 / 1 no or one
-// blank, u upper case, b blank lines, r CR LF, l LF.
-nc::CleanOptions Steps(std::string_view letters) {
-    nc::CleanOptions options;
-    for (const char letter : letters) {
-        switch (letter) {
-        case 't':
-            options.controlBytes = true;
-            break;
-        case 'c':
-            options.comments = true;
-            break;
-        case '0':
-            options.blanks = nc::BlankRule::None;
-            break;
-        case '1':
-            options.blanks = nc::BlankRule::One;
-            break;
-        case 'u':
-            options.upperCase = true;
-            break;
-        case 'b':
-            options.blankLines = true;
-            break;
-        case 'r':
-            options.lineEnds = nc::LineEnd::CrLf;
-            break;
-        case 'l':
-            options.lineEnds = nc::LineEnd::Lf;
-            break;
-        }
-    }
-    return options;
-}
+using testsupport::CleanSteps;
 
 // Where two texts part, with a few bytes of each from there: a failure
 // over a long text stays short.
@@ -136,7 +104,7 @@ class QuickCleaningSame : public testing::TestWithParam<std::tuple<const char*, 
         if (!nc::QuickCleaning::Runs(std::get<1>(GetParam())))
             GTEST_SKIP() << "this processor does not run that kind";
     }
-    nc::CleanOptions options() const { return Steps(std::get<0>(GetParam())); }
+    nc::CleanOptions options() const { return CleanSteps(std::get<0>(GetParam())); }
     Kind kind() const { return std::get<1>(GetParam()); }
 };
 
@@ -202,7 +170,7 @@ TEST_P(QuickCleaningTakes, OnlyTheCommonLines) {
     for (const Kind kind : {Kind::Portable, Kind::Ssse3, Kind::Avx512}) {
         if (!nc::QuickCleaning::Runs(kind)) continue;
         const std::string text = c.line + kCommonLines;
-        const CleanedText quick = CleanQuickly(text, Steps("1u"), kind);
+        const CleanedText quick = CleanQuickly(text, CleanSteps("1u"), kind);
         // The lines within the last 32 bytes are the general path's.
         EXPECT_EQ(quick.quickLines, c.taken ? 3u : 2u);
     }
@@ -258,9 +226,9 @@ TEST(QuickCleaningFile, WritesWhatEditWritesLineByLine) {
         testsupport::TempDir dir;
         const std::string source = dir.Write("PART.NC", text);
         nc::EditReport report;
-        nc::CleanUp(source, dir.File("OUT.NC"), Steps(steps), {}, report);
-        const std::string difference =
-            Difference(testsupport::ReadFile(dir.File("OUT.NC")), ExpectedFile(text, Steps(steps)));
+        nc::CleanUp(source, dir.File("OUT.NC"), CleanSteps(steps), {}, report);
+        const std::string difference = Difference(testsupport::ReadFile(dir.File("OUT.NC")),
+                                                  ExpectedFile(text, CleanSteps(steps)));
         EXPECT_TRUE(difference.empty()) << steps << ": " << difference;
     }
 }

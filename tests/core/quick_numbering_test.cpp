@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "clean_up.h"
 #include "jump_targets.h"
+#include "numbering_paths.h"
 #include "renumber.h"
 #include "sequence_numbering.h"
 #include "temp_dir.h"
@@ -51,14 +52,7 @@ Edited EditLineByLine(const std::string& text, const nc::RenumberOptions& option
     nc::EditReport report;
     nc::SequenceNumbering numbering(options, NoJumps(), report);
     nc::ByteBuffer out;
-    nc::TextLines lines(text);
-    std::string_view line;
-    std::int64_t lineNumber = 0;
-    while (lines.Next(line)) {
-        numbering.Edit(line, ++lineNumber, out);
-        const char* lineEnd = line.data() + line.size();
-        out.Append(std::string_view(lineEnd, static_cast<std::size_t>(lines.position() - lineEnd)));
-    }
+    testsupport::EditEveryLine(numbering, text, out, false);
     return Result(out, report);
 }
 
@@ -119,7 +113,7 @@ const char* const kLines[] = {
     "N5 .5",
     "N5E3 X1",
     "N5e-3",
-    "N5E",      // plain, as are the two after it
+    "N5E", // plain, as are the two after it
     "N5END1",
     "N5#1=2",
     " N5 G1",
@@ -218,19 +212,7 @@ std::string ExpectedFile(const std::string& text, const nc::RenumberOptions& opt
     nc::EditReport report;
     nc::SequenceNumbering numbering(options, NoJumps(), report);
     nc::ByteBuffer out;
-    nc::TextLines lines(text);
-    std::string_view line;
-    std::int64_t lineNumber = 0;
-    bool afterLoneCr = false;
-    while (lines.Next(line)) {
-        const std::size_t before = out.size();
-        numbering.Edit(line, ++lineNumber, out);
-        const char* lineEnd = line.data() + line.size();
-        std::string_view terminator(lineEnd, static_cast<std::size_t>(lines.position() - lineEnd));
-        if (afterLoneCr && out.size() == before && terminator == "\n") terminator = "\r";
-        out.Append(terminator);
-        if (out.size() > before) afterLoneCr = out.view().back() == '\r';
-    }
+    testsupport::EditEveryLine(numbering, text, out, true);
     return std::string(out.view());
 }
 
@@ -258,23 +240,11 @@ INSTANTIATE_TEST_SUITE_P(Options, QuickNumberingFile,
 // line through Edit: what the edit pass writes and warns, however it gets
 // there (beginning before the survey, the old numbers recorded or not).
 Edited SurveyedThenEdited(const std::string& text, const nc::RenumberOptions& options) {
-    nc::JumpTargetFinder finder(options.mode);
-    finder.Block(text);
-    if (finder.EndLook()) {
-        finder.Block(text);
-        finder.EndLook();
-    }
     nc::EditReport report;
-    nc::SequenceNumbering numbering(options, std::move(finder).Finish(), report);
+    nc::SequenceNumbering numbering(options, testsupport::SurveyedTargets(text, options.mode),
+                                    report);
     nc::ByteBuffer out;
-    nc::TextLines lines(text);
-    std::string_view line;
-    std::int64_t lineNumber = 0;
-    while (lines.Next(line)) {
-        numbering.Edit(line, ++lineNumber, out);
-        const char* lineEnd = line.data() + line.size();
-        out.Append(std::string_view(lineEnd, static_cast<std::size_t>(lines.position() - lineEnd)));
-    }
+    testsupport::EditEveryLine(numbering, text, out, false);
     return Result(out, report);
 }
 

@@ -3,9 +3,7 @@
 #include "nc_error.h"
 #include "renumber.h"
 
-#include "jump_targets.h"
-#include "sequence_numbering.h"
-#include "text_lines.h"
+#include "numbering_paths.h"
 
 #include <cstdlib>
 
@@ -15,28 +13,11 @@ namespace {
 // text first, then every line through Edit, and a line written as a bare LF
 // after one ended by a lone CR ended by a CR instead.
 std::string SurveyedThenEdited(std::string_view text, const nc::RenumberOptions& options) {
-    nc::JumpTargetFinder finder(options.mode);
-    finder.Block(text);
-    if (finder.EndLook()) {
-        finder.Block(text);
-        finder.EndLook();
-    }
     nc::EditReport report;
-    nc::SequenceNumbering numbering(options, std::move(finder).Finish(), report);
+    nc::SequenceNumbering numbering(options, testsupport::SurveyedTargets(text, options.mode),
+                                    report);
     nc::ByteBuffer out;
-    nc::TextLines lines(text);
-    std::string_view line;
-    std::int64_t lineNumber = 0;
-    bool afterLoneCr = false;
-    while (lines.Next(line)) {
-        const std::size_t before = out.size();
-        numbering.Edit(line, ++lineNumber, out);
-        const char* lineEnd = line.data() + line.size();
-        std::string_view terminator(lineEnd, static_cast<std::size_t>(lines.position() - lineEnd));
-        if (afterLoneCr && out.size() == before && terminator == "\n") terminator = "\r";
-        out.Append(terminator);
-        if (out.size() > before) afterLoneCr = out.view().back() == '\r';
-    }
+    testsupport::EditEveryLine(numbering, text, out, true);
     return std::string(out.view());
 }
 
