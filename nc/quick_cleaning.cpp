@@ -3,6 +3,8 @@
 
 #include "quick_cleaning_lines.h"
 
+#include <algorithm>
+
 namespace nc {
 namespace {
 
@@ -83,8 +85,12 @@ const char* QuickCleaning::EditLines(const char* at, const char* end, std::int64
     if (m_lines == nullptr) return at;
     // The walk stops when its room runs short, and goes on in more.
     for (;;) {
-        char* const room = out.Room(kBatchRoom);
-        const quick::Written written = m_lines(at, end, m_lineEnds, room, room + kBatchRoom);
+        // No more than the lines at hand can become: a short text does not
+        // take a batch's room.
+        const std::size_t size = std::min(kBatchRoom, 2 * static_cast<std::size_t>(end - at) +
+                                                          std::size_t{quick::kLineRoom});
+        char* const room = out.Room(size);
+        const quick::Written written = m_lines(at, end, m_lineEnds, room, room + size);
         lineNumber += written.lines;
         out.Advance(written.out);
         if (written.source == at) return at;

@@ -116,10 +116,14 @@ TEST_P(QuickCleaningSame, EditsEachLineAsTheGeneralPath) {
             for (const char* before : {"", "N1 G0X1.\n", "X1\r"}) {
                 for (const std::string& after : {std::string(), kCommonLines}) {
                     const std::string text = before + form + lineEnd + after;
-                    SCOPED_TRACE(testing::Message() << "text " << testing::PrintToString(text));
                     ExpectSame(CleanQuickly(text, options(), kind()),
                                CleanLineByLine(text, options()));
-                    if (HasFailure()) return;
+                    // The text is named only for a failure: made for every
+                    // case, it took most of the test's time.
+                    if (HasFailure()) {
+                        ADD_FAILURE() << "text " << testing::PrintToString(text);
+                        return;
+                    }
                 }
             }
         }
