@@ -13,10 +13,9 @@ RenumberOptions RemoveNumbers() {
 } // namespace
 
 CleanEditor::CleanEditor(const CleanOptions& options, EditReport& report, QuickCleaning::Kind kind)
-    : m_options(options), m_report(report),
-      m_numbering(RemoveNumbers(), report,
-                  [this](std::string_view line) { return BeforeNumbers(line, false); }),
-      m_quick(options, kind) {}
+    : NumberingEditor(RemoveNumbers(), report,
+                      [this](std::string_view line) { return BeforeNumbers(line, false); }),
+      m_options(options), m_report(report), m_quick(options, kind) {}
 
 void CleanEditor::Edit(std::string_view line, std::string_view terminator, std::int64_t lineNumber,
                        ByteBuffer& out) {
@@ -30,8 +29,8 @@ void CleanEditor::Edit(std::string_view line, std::string_view terminator, std::
     std::string_view text = *before;
     if (m_options.numbers) {
         m_numbered.clear();
-        m_numbering.numbering().Edit(text, lineNumber, m_numbered);
-        if (m_numbering.numbering().stopped()) {
+        numbering().Edit(text, lineNumber, m_numbered);
+        if (numbering().stopped()) {
             m_report.commentsRemoved = commentsBefore;
             return;
         }
@@ -55,7 +54,7 @@ const char* CleanEditor::EditQuickLines(const char* at, const char* end, std::in
     LineStops stops;
     stops.commentOpeners = m_options.comments;
     stops.controlBytes = m_options.controlBytes;
-    return m_numbering.numbering().EditCommonLines(at, end, lineNumber, out, stops);
+    return numbering().EditCommonLines(at, end, lineNumber, out, stops);
 }
 
 std::optional<std::string_view> CleanEditor::BeforeNumbers(std::string_view line, bool counted) {

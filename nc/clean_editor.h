@@ -2,8 +2,7 @@
 #pragma once
 
 #include "clean_up.h"
-#include "edit_pass.h"
-#include "numbering_survey.h"
+#include "numbering_editor.h"
 #include "quick_cleaning.h"
 
 #include <optional>
@@ -13,7 +12,7 @@ namespace nc {
 
 // The clean-up as a line editor: the steps one after another on each line
 // (Edit), and quick paths for runs of common lines.
-class CleanEditor final : public LineEditor {
+class CleanEditor final : public NumberingEditor {
   public:
     CleanEditor(const CleanOptions& options, EditReport& report,
                 QuickCleaning::Kind kind = QuickCleaning::Best());
@@ -31,23 +30,8 @@ class CleanEditor final : public LineEditor {
         return FindByteToClean(at, end, m_bytesToClean);
     }
 
-    // The numbers are looked at as the steps before them leave the line: a
-    // quick look for jumps first, then, in a file with jumps, every line.
-    bool SurveyBlock(std::string_view text) override {
-        m_numbering.SurveyBlock(text);
-        return true;
-    }
-
-    bool EndSurvey() override { return m_numbering.EndSurvey(); }
-
-    bool BeginsBeforeSurvey() override {
-        m_numbering.BeginWithoutTargets();
-        return true;
-    }
-    bool Stopped() const override { return m_options.numbers && m_numbering.numbering().stopped(); }
-    void StopAtNextLine() override { m_numbering.numbering().StopAtNextLine(); }
-    bool GoesOn() const override { return m_numbering.goesOn(); }
-    bool LookOnFromStop() override { return m_numbering.LookOnFromStop(); }
+    // The numbers are looked at as the steps before them leave the line.
+    bool Stopped() const override { return m_options.numbers && NumberingEditor::Stopped(); }
 
     void Edit(std::string_view line, std::string_view terminator, std::int64_t lineNumber,
               ByteBuffer& out) override;
@@ -83,7 +67,6 @@ class CleanEditor final : public LineEditor {
     CleanOptions m_options;
     BytesToClean m_bytesToClean{m_options.controlBytes, m_options.comments, m_options.upperCase};
     EditReport& m_report;
-    NumberingSurvey m_numbering;
     QuickCleaning m_quick;
     ByteBuffer m_numbered;
     std::string m_scratch[2];
