@@ -6,6 +6,7 @@
 #include "dialog_driver.h"
 #include "path_view.h"
 #include "preview_command.h"
+#include "preview_texts.h"
 #include "preview_window.h"
 #include "recorded_events.h"
 #include "settings_dialog.h"
@@ -58,6 +59,32 @@ const QByteArray kPart = "%\r\n"
                          "%\r\n";
 
 const QByteArray kSkips = "O2\r\nG90 G00 X0 Y0 Z5.\r\n#1=5\r\nG01 Z-1. F100\r\nM98 P100\r\n";
+// One not-evaluated line for each reason of a mill program, and the reason
+// as the window says it.
+const std::pair<QByteArray, QString> kReasonCases[] = {
+    {"#1=5", "ﾏｸﾛ文"},
+    {"G65P100", "ﾏｸﾛ呼び出し"},
+    {"M98P100", "ｻﾌﾞﾌﾟﾛｸﾞﾗﾑ呼び出し"},
+    {"X1.E", "読めない数値"},
+    {"X2000000000.", "範囲外の数値"},
+    {"X1=2", "読めない文字"},
+    {"G12", "評価しない G12"},
+    {"G1.5", "評価しないGｺｰﾄﾞ"},
+    {"A10.", "評価しないｱﾄﾞﾚｽ A"},
+    {"X", "数値のないｱﾄﾞﾚｽ X"},
+    {"G02X10.", "R も中心もない円弧"},
+    {"G81X1.Y1.", "Z か R のない穴あけ"},
+    {"G83X1.Y1.Z-1.R1.", "Q のないﾍﾟｯｸ"},
+    {"G00X0Y0Z0\r\nG02X0Y0R5.", "始点と終点が同じ R 指定の円弧"},
+    {"G02X100.R1.", "弦の半分より短い円弧半径"},
+};
+
+QByteArray ReasonsProgram() {
+    QByteArray program;
+    for (const auto& [line, reason] : kReasonCases)
+        program += line + "\r\n";
+    return program;
+}
 
 QByteArray ManyMoves(int count) {
     QByteArray text = "G90 G00 X0 Y0 Z0\n";
@@ -109,6 +136,7 @@ class TestToolpathPreview : public QObject {
         QDir().mkpath(Path("nc/SUB"));
         QVERIFY(m_fixture->Write("nc/PART.NC", kPart));
         QVERIFY(m_fixture->Write("nc/SKIPS.NC", kSkips));
+        QVERIFY(m_fixture->Write("nc/REASONS.NC", ReasonsProgram()));
         m_window = m_fixture->Open(Path("nc"));
         QVERIFY(testsupport::Activate(*m_window));
     }
@@ -293,6 +321,22 @@ class TestToolpathPreview : public QObject {
         QCOMPARE(preview->textViewer()->caretRow(), 0u);
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, second.center());
         QCOMPARE(preview->textViewer()->caretRow(), 4u);
+    }
+
+    // The list says why in the window's language, each reason the
+    // interpreter gives; the statistics keep the English for scripts.
+    void notEvaluatedReasonsAreSaidInJapanese() {
+        QStringList expected;
+        for (const auto& [line, reason] : kReasonCases)
+            expected << reason;
+        PreviewWindow* preview = OpenByKey("REASONS.NC");
+        QListWidget* list = preview->statsPanel()->skippedList();
+        QCOMPARE(list->count(), expected.size());
+        for (int row = 0; row < list->count(); ++row)
+            QVERIFY2(list->item(row)->text().endsWith("(" + expected[row] + ")"),
+                     qPrintable(list->item(row)->text()));
+        QCOMPARE(toolpath::ReasonText("turning cycle"), QString("旋削ｻｲｸﾙ"));
+        QCOMPARE(toolpath::ReasonText("a reason not known"), QString("a reason not known"));
     }
 
     // A large path is drawn in slices between events: each change of the

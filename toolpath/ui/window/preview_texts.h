@@ -8,6 +8,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 namespace toolpath {
 
@@ -22,7 +23,10 @@ QString ToolsText(const ToolpathFigures& figures);
 // Where the tool is after a block: "X 12.345  Y 0.000  Z -1.000  T1"; on a
 // lathe X is the diameter and there is no Y.
 QString PositionText(const std::array<float, 3>& position, std::int64_t tool, Machine machine);
-// A not-evaluated line as listed: "行 12: #1=5 (reason)".
+// Why a block was not evaluated, in the window's words: "ﾏｸﾛ文" for
+// "macro statement"; a reason it does not know as the interpreter gave it.
+QString ReasonText(std::string_view reason);
+// A not-evaluated line as listed: "行 12: #1=5 (ﾏｸﾛ文)".
 QString SkippedText(const SkippedLine& line);
 
 } // namespace toolpath
