@@ -123,6 +123,46 @@ TEST(ToolpathArcs, FormsPlanesAndDirections) {
     }
 }
 
+// Positions are decimals summed in binary (0.1 + 0.2 is not 0.3 there); the
+// rules' exact lines are drawn on the decimals, as the machine draws them.
+TEST(ToolpathArcs, ExactLinesHoldForSummedDecimals) {
+    const double warned = std::hypot(13.186, 0.09);
+    const std::vector<ArcCase> cases = {
+        // An end equal to the start after incremental moves: a full circle.
+        {{"G91 G01 X.1 F100", "X.2", "G90 G02 X.3 Y0 I5."}, 0.3 + 10 * kPi, {0, 10.3, -5, 5, 0, 0}},
+        // An end exactly 0.01 off the circle is not warned about.
+        {{"G03 X20.01 Y0 I10. F100"}, 10 * kPi, {0, 20.01, -10, 0, 0, 0}},
+        // A chord exactly 0.001 longer than 2R is a half circle.
+        {{"G02 X1.01 R.5045 F100"}, 0.505 * kPi, {0, 1.01, 0, 0.505, 0, 0}},
+        // A chord of exactly 2R: the centre is the chord's middle.
+        {{"G00 X23.99 Y42.232", "G02 X-4.27 Y42.232 R14.13 F100"},
+         14.13 * kPi,
+         {-4.27, 23.99, 28.102, 42.232, 0, 0}},
+        // A warned arc ending straight below its centre takes in that
+        // quadrant point of its start radius.
+        {{"G00 X3.727 Y-4.256", "G02 X-9.459 Y-9.094 I-13.186 J.09 F100"},
+         warned * (kPi / 2 - std::atan2(0.09, 13.186)),
+         {-9.459, 3.727, -4.166 - warned, -4.256, 0, 0},
+         1},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> lines = {"G00 X0 Y0 Z0"};
+        lines.insert(lines.end(), c.lines.begin(), c.lines.end());
+        const auto figures = FiguresOf(lines);
+        EXPECT_EQ(figures.notEvaluatedCount, 0u) << c.lines.back();
+        EXPECT_NEAR(figures.feedLength, c.length, 1e-9) << c.lines.back();
+        ASSERT_FALSE(figures.feed.empty) << c.lines.back();
+        const auto box = Box(figures.feed);
+        for (std::size_t i = 0; i < 6; ++i)
+            EXPECT_NEAR(box[i], c.box[i], 1e-9) << c.lines.back() << " bound " << i;
+        EXPECT_EQ(figures.radiusWarnings, c.radiusWarnings) << c.lines.back();
+    }
+    // By R, an end equal to the start is not evaluated.
+    const auto closedByR =
+        FiguresOf({"G00 X0 Y0 Z0", "G91 G01 X.1 F100", "X.2", "G90 G02 X.3 Y0 R5."});
+    EXPECT_EQ(closedByR.notEvaluatedCount, 1u);
+}
+
 TEST(ToolpathArcs, ArcEventsCarryTheirCircle) {
     const auto events = EventsOf({"G00 X0 Y0 Z0", "G19 G02 Y10. Z10. K10. F100"});
     ASSERT_EQ(events.moves.size(), 1u);

@@ -9,7 +9,9 @@
 namespace toolpath {
 
 // The points that bound a move: its start and end and, for an arc, every
-// quadrant point of its circle (of the start radius) within the sweep.
+// quadrant point of its circle (of the start radius) within the sweep. A
+// quadrant point at the sweep's end is within it, whichever way the
+// rounding of the angles went.
 template <typename PointSink> void ForEachBoundingPoint(const Move& move, PointSink sink) {
     sink(move.start);
     sink(move.end);
@@ -22,7 +24,7 @@ template <typename PointSink> void ForEachBoundingPoint(const Move& move, PointS
         double travel =
             std::fmod(arc.clockwise ? arc.startAngle - angle : angle - arc.startAngle, kTwoPi);
         if (travel < 0) travel += kTwoPi;
-        if (travel > arc.sweep) continue;
+        if (travel > arc.sweep + Arc::kAngleSlack) continue;
         const double h = quadrant == 0 ? arc.radius : quadrant == 2 ? -arc.radius : 0;
         const double v = quadrant == 1 ? arc.radius : quadrant == 3 ? -arc.radius : 0;
         Point point = move.start;

@@ -194,7 +194,8 @@ void Interpreter::SummedPecks(double level, double first, double steps) {
     const Position& at = m_state.position;
     // A tiny peck on a deep hole counts more steps than a count holds.
     constexpr double kCountable = 1.8e19;
-    const std::uint64_t segments = steps < kCountable ? static_cast<std::uint64_t>(steps) : UINT64_MAX;
+    const std::uint64_t segments =
+        steps < kCountable ? static_cast<std::uint64_t>(steps) : UINT64_MAX;
     // Depths first, first - peck, ...: a G83 step rises to R and falls back
     // to the clearance above the depth; a G73 step rises by the clearance.
     const double lastDepth = first - (steps - 1) * peck;

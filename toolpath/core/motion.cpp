@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <numbers>
 
 namespace toolpath {
@@ -14,6 +15,12 @@ constexpr double kRadiusTolerance = 0.01;
 // A chord longer than the diameter by at most this is a half circle.
 constexpr double kChordTolerance = 0.001;
 constexpr double kMmPerInch = 25.4;
+// Positions are sums of decimals held in binary: 0.1 + 0.2 is not 0.3 there,
+// though it is on the machine. Where the rules draw an exact line (an end
+// equal to the start, a distance of exactly a tolerance), differences of this
+// part of the coordinates' size count as none: far below any least increment,
+// far above the rounding of a program's sums.
+constexpr double kRoundingSlack = 1e-12;
 
 // The axes of a plane: horizontal, vertical, normal; and the centre-offset
 // letter of each axis.
@@ -43,7 +50,16 @@ Point ToPoint(const Position& position) {
 double Sweep(double a0, double a1, bool clockwise) {
     double sweep = std::fmod(clockwise ? a0 - a1 : a1 - a0, kTwoPi);
     if (sweep < 0) sweep += kTwoPi;
-    return sweep;
+    // An end on the start's ray sweeps nothing, whichever way the angles rounded.
+    return sweep >= kTwoPi - Arc::kAngleSlack ? 0 : sweep;
+}
+
+// The rounding allowed at coordinates of these sizes (at least 1 mm's).
+double SlackAt(std::initializer_list<double> coordinates) {
+    double size = 1;
+    for (double coordinate : coordinates)
+        size = std::max(size, std::fabs(coordinate));
+    return kRoundingSlack * size;
 }
 
 } // namespace
@@ -68,7 +84,8 @@ std::string_view Interpreter::PlanArc(const NcBlock& block, const ModalState& st
     const bool inPlaneKnown = start.known[axes.h] && start.known[axes.v];
     const double sh = start.v[axes.h], sv = start.v[axes.v];
     const double eh = end.v[axes.h], ev = end.v[axes.v];
-    const bool closed = sh == eh && sv == ev;
+    const double slack = SlackAt({sh, sv, eh, ev});
+    const bool closed = std::fabs(sh - eh) <= slack && std::fabs(sv - ev) <= slack;
     Arc& arc = plan.arc.emplace();
     arc.plane = PlaneOf(state.plane);
     arc.clockwise = state.motion == 2;
@@ -81,11 +98,16 @@ std::string_view Interpreter::PlanArc(const NcBlock& block, const ModalState& st
         const double dh = eh - sh, dv = ev - sv;
         const double chord = std::hypot(dh, dv);
         const double radius = std::fabs(r);
-        if (chord > 2 * radius + kChordTolerance) return "arc radius shorter than half the chord";
+        const double chordSlack = slack + kRoundingSlack * radius;
+        if (chord > 2 * radius + kChordTolerance + chordSlack)
+            return "arc radius shorter than half the chord";
         // The centre lies off the chord's middle: to the left for the shorter
-        // counter-clockwise arc, to the right for the shorter clockwise one.
+        // counter-clockwise arc, to the right for the shorter clockwise one. A
+        // chord a rounding short of the diameter is a half circle: the square
+        // root would make that rounding an offset of micrometres.
         const double half = chord / 2;
-        const double offset = chord > 2 * radius ? 0 : std::sqrt(radius * radius - half * half);
+        const double offset =
+            chord >= 2 * radius - chordSlack ? 0 : std::sqrt(radius * radius - half * half);
         const bool left = arc.clockwise == (r < 0);
         const double side = left ? 1 : -1;
         ch = sh + dh / 2 - side * offset * dv / chord;
@@ -99,17 +121,24 @@ std::string_view Interpreter::PlanArc(const NcBlock& block, const ModalState& st
         ch = sh + oh;
         cv = sv + ov;
         if (end.known[axes.h] && end.known[axes.v]) {
-            arc.radiusWarning =
-                std::fabs(std::hypot(eh - ch, ev - cv) - arc.radius) > kRadiusTolerance;
+            arc.radiusWarning = std::fabs(std::hypot(eh - ch, ev - cv) - arc.radius) >
+                                kRadiusTolerance + SlackAt({sh, sv, eh, ev, ch, cv, arc.radius});
         }
     }
     arc.centre = ToPoint(start);
     double* centre[3] = {&arc.centre.x, &arc.centre.y, &arc.centre.z};
     *centre[axes.h] = ch;
     *centre[axes.v] = cv;
-    arc.startAngle = std::atan2(sv - cv, sh - ch);
-    arc.sweep =
-        closed ? kTwoPi : Sweep(arc.startAngle, std::atan2(ev - cv, eh - ch), arc.clockwise);
+    // An offset from the centre of a rounding is none: an end at the centre
+    // lies at angle 0, as the decimals put it.
+    const double centreSlack = SlackAt({sh, sv, eh, ev, ch, cv});
+    const auto snapped = [centreSlack](double offset) {
+        return std::fabs(offset) <= centreSlack ? 0 : offset;
+    };
+    arc.startAngle = std::atan2(snapped(sv - cv), snapped(sh - ch));
+    arc.sweep = closed ? kTwoPi
+                       : Sweep(arc.startAngle, std::atan2(snapped(ev - cv), snapped(eh - ch)),
+                               arc.clockwise);
     arc.rise = end.v[axes.n] - start.v[axes.n];
     return {};
 }

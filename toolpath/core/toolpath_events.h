@@ -40,6 +40,10 @@ struct Arc {
     double sweep = 0;           // swept angle in radians, > 0 (a full circle is 2 pi)
     double rise = 0;            // end minus start along the plane's normal axis
     bool radiusWarning = false; // the end lies off the circle by more than 0.01 mm
+
+    // Angles this close are one: what parts them is the rounding of the
+    // angles' arithmetic, not the program.
+    static constexpr double kAngleSlack = 1e-12;
 };
 
 // A straight or circular segment whose start and end are both known; moves
