@@ -11,7 +11,7 @@ using namespace toolpath_test;
 
 struct ToolCase {
     std::vector<std::string> lines;
-    std::vector<std::pair<std::int64_t, double>> tools; // t and feed length, in order
+    std::vector<std::pair<double, double>> tools; // t and feed length, in order
 };
 
 TEST(ToolpathTools, WhichToolMakesEachFeedMove) {
@@ -27,6 +27,9 @@ TEST(ToolpathTools, WhichToolMakesEachFeedMove) {
         // T as written; first use orders the list.
         {{"G00 X0 Y0 Z0", "T0101", "G01 X1. F100", "T0202", "X2.", "T0101", "X3."},
          {{101, 2}, {202, 1}}},
+        // With a point too: T.5 is not tool 0, T1.5 not tool 1.
+        {{"G00 X0 Y0 Z0", "T.5", "G01 X1. F100", "T1.5", "X3.", "T1", "X6."},
+         {{0.5, 1}, {1.5, 2}, {1, 3}}},
         // Each program decides for itself, and O resets the tool to 0.
         {{"G00 X0 Y0 Z0", "T5", "G01 X10. F100", "O2", "G00 X0 Y0 Z0", "T6", "G01 X1. F100", "M06",
           "X3.", "O3", "G00 X0 Y0 Z0", "G01 X7. F100"},
@@ -41,11 +44,19 @@ TEST(ToolpathTools, WhichToolMakesEachFeedMove) {
     };
     for (const auto& c : cases) {
         const auto figures = FiguresOf(c.lines);
-        std::vector<std::pair<std::int64_t, double>> tools;
+        std::vector<std::pair<double, double>> tools;
         for (const auto& tool : figures.tools)
             tools.emplace_back(tool.tool, tool.feedLength);
         EXPECT_EQ(tools, c.tools) << c.lines[1] << " " << c.lines[2];
     }
+}
+
+TEST(ToolpathTools, ToolWrittenWithAPointIsReportedAsWritten) {
+    const auto figures = FiguresOf({"G00 X0 Y0 Z0", "T1.5", "G01 X1. F100", "T123456789", "X2."});
+    EXPECT_NE(FiguresJson(figures).find("\"tools\":[{\"t\":1.5,"), std::string::npos);
+    const std::string table = FiguresTable(figures);
+    EXPECT_NE(table.find("\n  T1.5 "), std::string::npos) << table;
+    EXPECT_NE(table.find("\n  T123456789 "), std::string::npos) << table;
 }
 
 TEST(ToolpathTools, TimesAndExtentsPerTool) {

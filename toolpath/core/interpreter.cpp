@@ -170,7 +170,7 @@ void Interpreter::ApplyCycleData(const NcBlock& block, ModalState& state) const 
 void Interpreter::ChangeTools(const NcBlock& block) {
     ModalState& state = m_state;
     if (block.Has('T')) {
-        state.selectedTool = static_cast<std::int64_t>(block.Value('T'));
+        state.selectedTool = static_cast<ToolNumber>(block.Value('T'));
         if (!state.toolChangeSeen) {
             state.tool = state.selectedTool;
             state.toolPending = true;

@@ -45,8 +45,8 @@ struct ModalState {
     bool hasSpindleCap = false;
     Position position;
     CycleData cycleData;
-    std::int64_t tool = 0;
-    std::int64_t selectedTool = 0;
+    ToolNumber tool = 0;
+    ToolNumber selectedTool = 0;
     bool toolChangeSeen = false; // an M06 in this program
     bool toolPending = false;    // a T word before any M06 in this program
 };

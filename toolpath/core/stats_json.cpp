@@ -124,7 +124,7 @@ void WriteTools(JsonWriter& json, const ToolpathFigures& figures) {
     for (const ToolFigures& tool : figures.tools) {
         json.Open('{');
         json.Key("t");
-        json.Integer(tool.tool);
+        json.Number(tool.tool);
         json.Key("feed_length");
         json.Number(tool.feedLength);
         json.Key("feed_time");

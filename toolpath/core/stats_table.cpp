@@ -56,8 +56,8 @@ void AppendToolRows(std::string& out, const ToolpathFigures& f) {
     const bool lathe = f.machine == Machine::Lathe;
     out += "tools     feed (mm)      time   extents of feed moves (mm)\n";
     for (const ToolFigures& tool : f.tools) {
-        std::string row = "  T" + std::to_string(tool.tool);
-        row.resize(8, ' ');
+        std::string row = "  T" + NumberText(tool.tool);
+        row += row.size() < 8 ? std::string(8 - row.size(), ' ') : " ";
         row +=
             Padded(Fixed(tool.feedLength, 3), 12) + Padded(ClockText(tool.feedSeconds), 10) + "   ";
         const Extents& e = tool.feedExtents;

@@ -31,6 +31,9 @@ enum class MoveCause {
 // The circle of a G02/G03 move. The swept angle runs from the start's angle
 // about the centre in the plane, clockwise or not; the axis normal to the
 // plane moves linearly with the angle by `rise` (a helix).
+// A tool as its T word wrote it: T0101 is 101, T1.5 is 1.5.
+using ToolNumber = double;
+
 struct Arc {
     Point centre;
     Plane plane = Plane::XY;
@@ -65,8 +68,8 @@ struct Move {
     bool feedKnown = true; // false: a feed move with no feed (F never given, or G95 with S 0)
     double feed = 0;       // the F in effect, in mm per minute or per revolution as programmed
     bool feedPerRevolution = false;
-    double spindle = 0;    // rev/min in effect at the move's start
-    std::int64_t tool = 0; // see toolPending
+    double spindle = 0;  // rev/min in effect at the move's start
+    ToolNumber tool = 0; // see toolPending
     // True while the program has named a tool with T but has not (yet) changed
     // tools with M06: whether `tool` holds is settled by the next ToolRule.
     bool toolPending = false;
@@ -90,7 +93,7 @@ struct Dwell {
 // word of a program that has not used M06 so far.
 struct ToolChange {
     std::uint64_t line = 0;
-    std::int64_t tool = 0;
+    ToolNumber tool = 0;
     bool pending = false;
 };
 

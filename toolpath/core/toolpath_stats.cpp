@@ -18,8 +18,8 @@ ToolpathStats::ToolpathStats(Machine machine) {
 }
 
 ToolFigures* ToolpathStats::Entry(std::vector<ToolFigures>& list,
-                                  std::unordered_map<std::int64_t, std::size_t>& index,
-                                  std::int64_t tool) {
+                                  std::unordered_map<ToolNumber, std::size_t>& index,
+                                  ToolNumber tool) {
     const auto found = index.find(tool);
     if (found != index.end()) return &list[found->second];
     if (list.size() >= kListedTools) return nullptr;
@@ -57,7 +57,7 @@ void ToolpathStats::OnMove(const Move& move) {
     tool->feedExtents.Add(extents);
 }
 
-ToolFigures* ToolpathStats::FeedEntry(std::int64_t tool, bool pending) {
+ToolFigures* ToolpathStats::FeedEntry(ToolNumber tool, bool pending) {
     std::vector<ToolFigures>& list = pending ? m_pending : m_figures.tools;
     if (m_lastEntry != SIZE_MAX && tool == m_lastTool && pending == m_lastPending)
         return &list[m_lastEntry];
@@ -73,7 +73,7 @@ ToolFigures* ToolpathStats::FeedEntry(std::int64_t tool, bool pending) {
 // the one they were made with, or tool 0 when the program changes by M06.
 void ToolpathStats::OnToolRule(ToolRule rule) {
     for (const ToolFigures& pending : m_pending) {
-        const std::int64_t tool = rule == ToolRule::ChangeAtM06 ? 0 : pending.tool;
+        const ToolNumber tool = rule == ToolRule::ChangeAtM06 ? 0 : pending.tool;
         if (ToolFigures* entry = Entry(m_figures.tools, m_toolIndex, tool)) entry->Add(pending);
     }
     m_pending.clear();

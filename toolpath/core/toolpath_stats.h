@@ -58,7 +58,7 @@ struct Range {
 };
 
 struct ToolFigures {
-    std::int64_t tool = 0;
+    ToolNumber tool = 0;
     double feedLength = 0;
     double feedSeconds = 0;
     Extents feedExtents;
@@ -123,22 +123,21 @@ class ToolpathStats final : public ToolpathConsumer {
   private:
     // The figures of a tool in a list, added to it when it is new.
     static ToolFigures* Entry(std::vector<ToolFigures>& list,
-                              std::unordered_map<std::int64_t, std::size_t>& index,
-                              std::int64_t tool);
+                              std::unordered_map<ToolNumber, std::size_t>& index, ToolNumber tool);
 
     // The entry of the tool of a feed move, the one of the last such move
     // when it is the same.
-    ToolFigures* FeedEntry(std::int64_t tool, bool pending);
+    ToolFigures* FeedEntry(ToolNumber tool, bool pending);
 
     ToolpathFigures m_figures;
-    std::unordered_map<std::int64_t, std::size_t> m_toolIndex;
+    std::unordered_map<ToolNumber, std::size_t> m_toolIndex;
     // The entry of the last feed move: most moves are of the tool before.
-    std::int64_t m_lastTool = 0;
+    ToolNumber m_lastTool = 0;
     bool m_lastPending = false;
     std::size_t m_lastEntry = SIZE_MAX; // SIZE_MAX: none kept
     // Feed moves whose tool waits for the program to show whether it uses M06.
     std::vector<ToolFigures> m_pending;
-    std::unordered_map<std::int64_t, std::size_t> m_pendingIndex;
+    std::unordered_map<ToolNumber, std::size_t> m_pendingIndex;
 };
 
 } // namespace toolpath

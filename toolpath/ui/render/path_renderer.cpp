@@ -6,6 +6,7 @@
 #include "move_pieces.h"
 #include "pixel_run.h"
 
+#include <QLocale>
 #include <QRectF>
 #include <algorithm>
 #include <charconv>
@@ -124,7 +125,7 @@ void DrawLegend(const PathStore& store, const ViewFrame& frame, PlotSink& sink) 
     int shown = 0;
     for (std::size_t index = 0; index < store.tools().size() && shown < kMaxEntries; ++index) {
         if (!store.toolCuts(index)) continue;
-        const QString name = "T" + QString::number(store.tools()[index]);
+        const QString name = ToolName(store.tools()[index]);
         const double right = frame.size.width() - 8.0;
         const double textLeft = right - sink.TextWidth(name);
         sink.Lines({ToolColor(index), 3, false},
@@ -139,6 +140,10 @@ void DrawLegend(const PathStore& store, const ViewFrame& frame, PlotSink& sink) 
 
 const QColor& BackgroundColor() {
     return kBackground;
+}
+
+QString ToolName(ToolNumber tool) {
+    return "T" + QString::number(tool, 'f', QLocale::FloatingPointShortest);
 }
 
 QColor ToolColor(std::size_t toolIndex) {

@@ -18,6 +18,8 @@ struct RenderOptions {
     std::optional<std::uint32_t> highlightLine;
 };
 
+// A tool as the legend and the window name it: "T101", "T1.5".
+QString ToolName(ToolNumber tool);
 // The colour of a tool's feed moves, by its index in PathStore::tools().
 QColor ToolColor(std::size_t toolIndex);
 const QColor& BackgroundColor();

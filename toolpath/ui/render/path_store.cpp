@@ -74,7 +74,7 @@ void PathStore::OnMove(const Move& move) {
     Add(reported.shape, reported.tool, reported.arc ? &*reported.arc : nullptr);
 }
 
-void PathStore::Add(StoredMove stored, std::int64_t tool, const StoredArc* arc) {
+void PathStore::Add(StoredMove stored, ToolNumber tool, const StoredArc* arc) {
     stored.tool = ToolIndex(tool);
     stored.arc = StoredMove::kNoArc;
     if (arc && m_arcs.size() < StoredMove::kNoArc) {
@@ -245,7 +245,7 @@ void PathStore::OnNotEvaluated(const NotEvaluated& block) {
         {block.line, std::string(block.text.substr(0, 256)), std::string(block.reason)});
 }
 
-std::uint16_t PathStore::ToolIndex(std::int64_t tool) {
+std::uint16_t PathStore::ToolIndex(ToolNumber tool) {
     // Tools are few; a linear search from the latest is quick.
     for (std::size_t index = m_tools.size(); index-- > 0;) {
         if (m_tools[index] == tool) return static_cast<std::uint16_t>(index);

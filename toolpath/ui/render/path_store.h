@@ -40,7 +40,7 @@ struct SkippedLine {
 // recorder keeps to hand over to a store on another thread (a fifth of a Move).
 struct ReportedMove {
     StoredMove shape; // all but the tool and the arc
-    std::int64_t tool = 0;
+    ToolNumber tool = 0;
     std::optional<StoredArc> arc;
     static ReportedMove Of(const Move& move);
 };
@@ -57,7 +57,7 @@ class PathStore final : public ToolpathConsumer {
 
     void OnMove(const Move& move) override;
     // A move as OnMove takes it, in its reported form; `arc` may be null.
-    void Add(StoredMove shape, std::int64_t tool, const StoredArc* arc);
+    void Add(StoredMove shape, ToolNumber tool, const StoredArc* arc);
     void OnHole(const Hole& hole) override;
     void OnToolRule(ToolRule rule) override;
     void OnNotEvaluated(const NotEvaluated& block) override;
@@ -86,7 +86,7 @@ class PathStore final : public ToolpathConsumer {
     const std::vector<SkippedLine>& skipped() const { return m_skipped; }
     std::uint64_t skippedCount() const { return m_skippedCount; }
     // Tool numbers as written, in order of first report.
-    const std::vector<std::int64_t>& tools() const { return m_tools; }
+    const std::vector<ToolNumber>& tools() const { return m_tools; }
     // Whether a tool (by index) has a feed move, for the legend.
     bool toolCuts(std::size_t index) const { return m_toolFeeds[index] > 0; }
     const Box3& box() const { return m_box; }
@@ -95,7 +95,7 @@ class PathStore final : public ToolpathConsumer {
     std::size_t bytes() const;
 
   private:
-    std::uint16_t ToolIndex(std::int64_t tool);
+    std::uint16_t ToolIndex(ToolNumber tool);
     void Keep(const StoredMove& move, const Box3& box);
     void Merge(const StoredMove& move, const Box3& box);
     void KeepOpen();
@@ -110,7 +110,7 @@ class PathStore final : public ToolpathConsumer {
     std::vector<StoredHole> m_holes;
     std::vector<SkippedLine> m_skipped;
     std::uint64_t m_skippedCount = 0;
-    std::vector<std::int64_t> m_tools;
+    std::vector<ToolNumber> m_tools;
     std::vector<std::uint64_t> m_toolFeeds;
     std::size_t m_pendingFrom = 0; // moves before this have a settled tool
     Box3 m_box;

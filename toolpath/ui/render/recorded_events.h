@@ -18,7 +18,7 @@ struct RecordedEvents {
     // `arcs`): a fifth of the bytes of the moves as reported.
     struct RecordedMove {
         StoredMove shape;
-        std::int64_t tool = 0;
+        ToolNumber tool = 0;
     };
     std::vector<RecordedMove> moves;
     std::vector<StoredArc> arcs;

@@ -2,6 +2,7 @@
 #include "preview_texts.h"
 
 #include "encoding.h"
+#include "path_renderer.h"
 
 #include <QStringList>
 #include <charconv>
@@ -99,19 +100,17 @@ QString ToolsText(const ToolpathFigures& figures) {
     if (figures.tools.empty()) return "なし";
     QStringList parts;
     for (const ToolFigures& tool : figures.tools)
-        parts << QString("T%1 (%2)").arg(tool.tool).arg(LengthText(tool.feedLength));
+        parts << QString("%1 (%2)").arg(ToolName(tool.tool), LengthText(tool.feedLength));
     return parts.join("  ");
 }
 
-QString PositionText(const std::array<float, 3>& position, std::int64_t tool, Machine machine) {
+QString PositionText(const std::array<float, 3>& position, ToolNumber tool, Machine machine) {
     if (machine == Machine::Lathe) {
-        return QString("X %1  Z %2  T%3")
-            .arg(Fixed3(2.0 * position[0]), Fixed3(position[2]))
-            .arg(tool);
+        return QString("X %1  Z %2  %3")
+            .arg(Fixed3(2.0 * position[0]), Fixed3(position[2]), ToolName(tool));
     }
-    return QString("X %1  Y %2  Z %3  T%4")
-        .arg(Fixed3(position[0]), Fixed3(position[1]), Fixed3(position[2]))
-        .arg(tool);
+    return QString("X %1  Y %2  Z %3  %4")
+        .arg(Fixed3(position[0]), Fixed3(position[1]), Fixed3(position[2]), ToolName(tool));
 }
 
 QString SkippedText(const SkippedLine& line) {

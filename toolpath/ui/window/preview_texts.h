@@ -22,7 +22,7 @@ QString ExtentsText(const Extents& extents, Machine machine);
 QString ToolsText(const ToolpathFigures& figures);
 // Where the tool is after a block: "X 12.345  Y 0.000  Z -1.000  T1"; on a
 // lathe X is the diameter and there is no Y.
-QString PositionText(const std::array<float, 3>& position, std::int64_t tool, Machine machine);
+QString PositionText(const std::array<float, 3>& position, ToolNumber tool, Machine machine);
 // Why a block was not evaluated, in the window's words: "ﾏｸﾛ文" for
 // "macro statement"; a reason it does not know as the interpreter gave it.
 QString ReasonText(std::string_view reason);
