@@ -15,7 +15,9 @@ namespace toolpath {
 namespace {
 
 constexpr std::size_t kChunk = 1 << 20;
-constexpr std::size_t kBatchEvents = 16384;
+// The window may find all the batches out waiting at once and replays them
+// back to back: a batch is kept to a few milliseconds of its work.
+constexpr std::size_t kBatchEvents = 8192;
 constexpr qint64 kBatchMilliseconds = 40;
 constexpr int kMostBatchesOut = 4;
 
