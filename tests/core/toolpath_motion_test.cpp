@@ -144,6 +144,12 @@ TEST(ToolpathArcs, ExactLinesHoldForSummedDecimals) {
          warned * (kPi / 2 - std::atan2(0.09, 13.186)),
          {-9.459, 3.727, -4.166 - warned, -4.256, 0, 0},
          1},
+        // An end at the centre lies at angle 0: three quarters clockwise
+        // from straight below, in the ZX plane, rising along Y.
+        {{"G18 G00 X-65931 Y-0.849 Z42.142", "G02 I6.383 Y-55643 J-27.025 X-59.548 F100"},
+         std::hypot(6.383 * 1.5 * kPi, 55.643 - 0.849),
+         {-65.931, -53.165, -55.643, -0.849, 35.759, 48.525},
+         1},
     };
     for (const auto& c : cases) {
         std::vector<std::string> lines = {"G00 X0 Y0 Z0"};
